@@ -1,0 +1,112 @@
+// The five deliverables exist in the program folder as 32-bit Windows files,
+// the programs start and end, the servers load and export their entry points.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace {
+
+struct FoundWindow {
+    DWORD pid;
+    HWND hwnd;
+};
+
+BOOL CALLBACK FindProcessWindow(HWND hwnd, LPARAM lp)
+{
+    auto *found = reinterpret_cast<FoundWindow *>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == found->pid && IsWindowVisible(hwnd)) {
+        found->hwnd = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+WORD MachineOf(const std::string &path)
+{
+    std::string bytes;
+    if (!tov::ReadFileBytes(path, &bytes) || bytes.size() < 0x40 || bytes[0] != 'M' || bytes[1] != 'Z')
+        return 0;
+    DWORD peOffset = *reinterpret_cast<const DWORD *>(&bytes[0x3C]);
+    if (peOffset + 6 > bytes.size() || bytes.compare(peOffset, 4, std::string("PE\0\0", 4)) != 0)
+        return 0;
+    return *reinterpret_cast<const WORD *>(&bytes[peOffset + 4]);
+}
+
+// Starts a GUI program, waits for its first visible window, closes it and
+// returns the exit code.
+int RunAndClose(const std::string &exe)
+{
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    std::string cmd = "\"" + exe + "\"";
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    CloseHandle(pi.hThread);
+    FoundWindow found = {pi.dwProcessId, nullptr};
+    bool shown = tov::PumpUntil([&] {
+        EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&found));
+        return found.hwnd != nullptr;
+    }, 30000);
+    int code = -3;
+    if (shown) {
+        PostMessageA(found.hwnd, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0) {
+            DWORD exitCode = 0;
+            GetExitCodeProcess(pi.hProcess, &exitCode);
+            code = static_cast<int>(exitCode);
+        }
+    }
+    if (code < 0)
+        TerminateProcess(pi.hProcess, 255);
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
+const char *const kDeliverables[] = {"Tovanel.exe", "Regtrellis.dll", "Disktrellis.dll", "Initrellis.dll",
+                                     "Orbelin\\Orbelin.exe"};
+const char *const kServers[] = {"Regtrellis.dll", "Disktrellis.dll", "Initrellis.dll"};
+const char *const kServerExports[] = {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer",
+                                      "DllUnregisterServer"};
+
+} // namespace
+
+TEST(Smoke, DeliverablesArePE32i386)
+{
+    for (const char *name : kDeliverables) {
+        std::string path = tov::ProgramFolder() + "\\" + name;
+        EXPECT_EQ(IMAGE_FILE_MACHINE_I386, MachineOf(path)) << path;
+    }
+}
+
+TEST(Smoke, ProgramFolderHasItsFolders)
+{
+    for (const char *name : {"Orbelin", "Rules", "Logs"}) {
+        DWORD attrs = GetFileAttributesA((tov::ProgramFolder() + "\\" + name).c_str());
+        EXPECT_TRUE(attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) << name;
+    }
+}
+
+TEST(Smoke, ServersLoadAndExportEntryPoints)
+{
+    for (const char *name : kServers) {
+        std::string path = tov::ProgramFolder() + "\\" + name;
+        HMODULE module = LoadLibraryA(path.c_str());
+        ASSERT_NE(nullptr, module) << path << " error " << GetLastError();
+        for (const char *entry : kServerExports)
+            EXPECT_NE(nullptr, reinterpret_cast<void *>(GetProcAddress(module, entry))) << name << " " << entry;
+        FreeLibrary(module);
+    }
+}
+
+TEST(Smoke, TovanelStartsAndExits)
+{
+    EXPECT_EQ(0, RunAndClose(tov::ProgramFolder() + "\\Tovanel.exe"));
+}
+
+TEST(Smoke, OrbelinExitsImmediatelyOnRequest)
+{
+    EXPECT_EQ(0, tov::RunProgram("\"" + tov::ProgramFolder() + "\\Orbelin\\Orbelin.exe\" /ExitImmediately"));
+}

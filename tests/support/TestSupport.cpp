@@ -1,0 +1,196 @@
+#include "TestSupport.h"
+
+#include <shlwapi.h>
+
+#include <cstdio>
+
+namespace tov {
+
+namespace {
+
+std::string EnvOr(const char *name, const char *fallback)
+{
+    char buf[MAX_PATH * 2];
+    DWORD n = GetEnvironmentVariableA(name, buf, sizeof buf);
+    if (n == 0 || n >= sizeof buf)
+        return fallback;
+    return std::string(buf, n);
+}
+
+std::string TrimSlash(std::string s)
+{
+    while (s.size() > 3 && (s.back() == '\\' || s.back() == '/'))
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+std::string ProgramFolder() { return TrimSlash(EnvOr("TOV_DIST", "T:\\dist\\Tovanel")); }
+
+std::string SecondDrive() { return "D:\\"; }
+
+std::string TestDataPath(const std::string &name)
+{
+    return TrimSlash(EnvOr("TOV_TESTDATA", "T:\\testdata")) + "\\" + name;
+}
+
+std::string UniqueName(const char *prefix)
+{
+    static LONG counter;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s%lu_%ld", prefix, GetCurrentProcessId(), InterlockedIncrement(&counter));
+    return buf;
+}
+
+TempDir::TempDir(const std::string &parent)
+{
+    std::string base = parent;
+    if (base.empty()) {
+        char tmp[MAX_PATH];
+        GetTempPathA(MAX_PATH, tmp);
+        base = tmp;
+    }
+    if (base.back() != '\\')
+        base += '\\';
+    m_path = base + UniqueName("tov");
+    MakeDirs(m_path);
+}
+
+TempDir::~TempDir() { DeleteTree(m_path); }
+
+std::string TempDir::operator/(const std::string &rel) const { return m_path + "\\" + rel; }
+
+TempRegKey::TempRegKey()
+{
+    m_subPath = "Software\\TovanelTest\\" + UniqueName("k");
+    RegCreateKeyExA(HKEY_CURRENT_USER, m_subPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &m_key, nullptr);
+}
+
+TempRegKey::~TempRegKey()
+{
+    if (m_key)
+        RegCloseKey(m_key);
+    SHDeleteKeyA(HKEY_CURRENT_USER, m_subPath.c_str());
+}
+
+bool DeleteTree(const std::string &path)
+{
+    DWORD attrs = GetFileAttributesA(path.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES)
+        return true;
+    if (!(attrs & FILE_ATTRIBUTE_DIRECTORY)) {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        return DeleteFileA(path.c_str()) != 0;
+    }
+    for (const std::string &name : ListFolder(path))
+        DeleteTree(path + "\\" + name);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return RemoveDirectoryA(path.c_str()) != 0;
+}
+
+bool MakeDirs(const std::string &path)
+{
+    if (path.empty())
+        return false;
+    DWORD attrs = GetFileAttributesA(path.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES)
+        return (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    size_t cut = path.find_last_of('\\');
+    if (cut != std::string::npos && cut > 2)
+        MakeDirs(path.substr(0, cut));
+    return CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool WriteFileBytes(const std::string &path, const std::string &bytes)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+    return ok && written == bytes.size();
+}
+
+bool ReadFileBytes(const std::string &path, std::string *bytes)
+{
+    bytes->clear();
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    char buf[65536];
+    DWORD got = 0;
+    bool ok = true;
+    while ((ok = ReadFile(h, buf, sizeof buf, &got, nullptr) != 0) && got > 0)
+        bytes->append(buf, got);
+    CloseHandle(h);
+    return ok;
+}
+
+bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::vector<std::string> ListFolder(const std::string &folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (lstrcmpA(fd.cFileName, ".") && lstrcmpA(fd.cFileName, ".."))
+            names.push_back(fd.cFileName);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return names;
+}
+
+void PumpPending()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+bool PumpUntil(const std::function<bool()> &pred, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        PumpPending();
+        if (pred())
+            return true;
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs)
+            return pred();
+        // Wake on the next message or after a short slice, whichever is first.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
+
+int RunProgram(const std::string &commandLine, DWORD timeoutMs)
+{
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    std::vector<char> cmd(commandLine.begin(), commandLine.end());
+    cmd.push_back('\0');
+    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    CloseHandle(pi.hThread);
+    int result;
+    if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(pi.hProcess, 255);
+        result = -2;
+    } else {
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        result = static_cast<int>(code);
+    }
+    CloseHandle(pi.hProcess);
+    return result;
+}
+
+} // namespace tov

@@ -1,0 +1,75 @@
+// Fixtures and helpers shared by the tests. Every test runs inside the run's
+// throwaway Wine prefix: C: is its drive_c, D: a second fixed drive, T: the
+// build tree (a network drive, so drive scans do not see it).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tov {
+
+// The built program folder (Windows path, no trailing backslash).
+std::string ProgramFolder();
+// Root of the test computer's second fixed drive ("D:\").
+std::string SecondDrive();
+// A file of the build tree's test data folder (tests/data/<name>).
+std::string TestDataPath(const std::string &name);
+
+// A fresh folder, removed with everything below it when the object dies.
+class TempDir {
+public:
+    explicit TempDir(const std::string &parent = std::string());
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::string &Path() const { return m_path; }
+    // Path() + "\" + rel.
+    std::string operator/(const std::string &rel) const;
+
+private:
+    std::string m_path;
+};
+
+// A throwaway key under HKEY_CURRENT_USER\Software, deleted with its subtree.
+class TempRegKey {
+public:
+    TempRegKey();
+    ~TempRegKey();
+    TempRegKey(const TempRegKey &) = delete;
+    TempRegKey &operator=(const TempRegKey &) = delete;
+
+    HKEY Key() const { return m_key; }
+    // Path below HKEY_CURRENT_USER ("Software\TovanelTest\...").
+    const std::string &SubPath() const { return m_subPath; }
+    std::string FullPath() const { return "HKEY_CURRENT_USER\\" + m_subPath; }
+
+private:
+    HKEY m_key = nullptr;
+    std::string m_subPath;
+};
+
+bool DeleteTree(const std::string &path);
+bool MakeDirs(const std::string &path);
+bool WriteFileBytes(const std::string &path, const std::string &bytes);
+bool ReadFileBytes(const std::string &path, std::string *bytes);
+bool FileExists(const std::string &path);
+std::vector<std::string> ListFolder(const std::string &folder);
+
+// Pumps this thread's messages until pred() holds or timeoutMs passes;
+// returns pred()'s last answer.
+bool PumpUntil(const std::function<bool()> &pred, DWORD timeoutMs = 10000);
+// Pumps whatever is queued now, without waiting.
+void PumpPending();
+
+// Starts a program, waits for it, returns its exit code (or -1 when it did
+// not start, -2 when it did not end within timeoutMs and was killed).
+int RunProgram(const std::string &commandLine, DWORD timeoutMs = 30000);
+
+// Unique text for names of fixtures.
+std::string UniqueName(const char *prefix);
+
+} // namespace tov

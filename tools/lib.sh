@@ -1,0 +1,119 @@
+# Shared by tools/test, tools/run and tools/wine-exec. Source it; do not run it.
+
+TOV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+TOV_BUILD_DIR=${TOV_BUILD_DIR:-$TOV_ROOT/build}
+TOV_PACKAGES="g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev wine wine32:i386 wine64 libwine-dev
+  xvfb xauth x11-utils cmake ninja-build googletest python3 imagemagick"
+
+tov_log() { echo "[tovanel] $*" >&2; }
+
+# Installs whatever the build and the tests need and the machine lacks.
+tov_setup() {
+    local missing="" p
+    for p in $TOV_PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" != 0 ]; then
+        tov_log "missing packages:$missing (run as root, or install them)"
+        return 1
+    fi
+    tov_log "installing:$missing"
+    dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q >/dev/null
+    apt-get install -y -q --no-install-recommends $missing >/dev/null
+}
+
+# Configures (once) and builds the whole tree.
+tov_build() {
+    local werror=ON
+    [ -n "$TOV_NO_WERROR" ] && werror=OFF
+    if [ ! -f "$TOV_BUILD_DIR/build.ninja" ]; then
+        cmake -S "$TOV_ROOT" -B "$TOV_BUILD_DIR" -G Ninja \
+            -DCMAKE_TOOLCHAIN_FILE="$TOV_ROOT/cmake/toolchain-i686-mingw.cmake" \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOV_WERROR=$werror >/dev/null || return 1
+    fi
+    cmake --build "$TOV_BUILD_DIR" -- -k 0
+}
+
+# Exports the environment of one test computer (a Wine prefix of the build
+# tree): tov_computer_env NAME.
+tov_computer_env() {
+    local name=$1
+    TOV_COMPUTER_DIR=$TOV_BUILD_DIR/wine/$name
+    export WINEPREFIX=$TOV_COMPUTER_DIR/prefix
+    export WINEARCH=win32
+    export HOME=$TOV_COMPUTER_DIR/home
+    export WINEDEBUG=${TOV_WINEDEBUG:--all}
+    export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+    export LANG=en_US.UTF-8 LC_ALL=C.UTF-8
+    export TOV_DIST='T:\dist\Tovanel'
+    export TOV_TESTDATA='T:\testdata'
+    export TOV_COMPUTER=$name
+}
+
+# Makes a test computer when it is not there yet: tov_make_computer NAME.
+# C: is the prefix's drive_c, D: a second fixed drive in the build tree,
+# T: the build tree as a network drive; no Z:. The three servers of the
+# build are registered.
+tov_make_computer() {
+    local name=$1
+    tov_computer_env "$name"
+    mkdir -p "$TOV_COMPUTER_DIR"
+    (
+        flock 9
+        [ -f "$TOV_COMPUTER_DIR/ready" ] && exit 0
+        rm -rf "$WINEPREFIX" "$HOME" "$TOV_COMPUTER_DIR/d"
+        mkdir -p "$HOME" "$TOV_COMPUTER_DIR/d"
+        wineboot -i >/dev/null 2>&1
+        wineserver -w
+        rm -f "$WINEPREFIX/dosdevices/z:"
+        ln -sfn "$TOV_COMPUTER_DIR/d" "$WINEPREFIX/dosdevices/d:"
+        ln -sfn "$TOV_BUILD_DIR" "$WINEPREFIX/dosdevices/t:"
+        wine reg add 'HKLM\Software\Wine\Drives' /v t: /d network /f >/dev/null 2>&1
+        wine reg add 'HKLM\Software\Wine\Drives' /v d: /d hd /f >/dev/null 2>&1
+        tov_register_servers 'T:\dist\Tovanel'
+        wineserver -w
+        touch "$TOV_COMPUTER_DIR/ready"
+    ) 9>"$TOV_COMPUTER_DIR/lock"
+    tov_start_session
+}
+
+# Keeps the computer's wineserver and its services running, started with no
+# ties to the caller's output: a service that inherited a test's stdout would
+# keep ctest waiting for that pipe long after the test ended.
+tov_start_session() {
+    wineserver -p 900 </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+# Registers the three servers found in a program folder (Windows path).
+tov_register_servers() {
+    local folder=$1 s
+    for s in Regtrellis Disktrellis Initrellis; do
+        wine regsvr32 /s "$folder\\$s.dll" >/dev/null 2>&1 || tov_log "regsvr32 $s.dll failed"
+    done
+}
+
+# Starts an Xvfb when there is no display; sets DISPLAY and TOV_XVFB_PID.
+tov_ensure_display() {
+    if [ -n "$DISPLAY" ] && xdpyinfo >/dev/null 2>&1; then
+        return 0
+    fi
+    local n
+    for n in $(seq 90 140); do
+        [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+        Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        TOV_XVFB_PID=$!
+        export DISPLAY=:$n
+        local i
+        for i in $(seq 1 100); do
+            xdpyinfo >/dev/null 2>&1 && return 0
+            kill -0 $TOV_XVFB_PID 2>/dev/null || break
+            sleep 0.1
+        done
+    done
+    tov_log "could not start Xvfb"
+    return 1
+}
