@@ -1,0 +1,58 @@
+// Takes over the framework's message boxes for the life of the object:
+// records each text and type and answers from a queue (then the default).
+// Header-only: only tests that link the framework include it.
+#pragma once
+
+#include "AfxMsgBox.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tov {
+
+class MessageBoxCapture {
+public:
+    struct Box {
+        std::string text;
+        UINT type;
+        UINT helpId;
+    };
+
+    explicit MessageBoxCapture(int defaultAnswer = IDOK) : m_default(defaultAnswer)
+    {
+        m_prev = AfxSetMessageBoxHook(&MessageBoxCapture::Hook, this, &m_prevContext);
+    }
+    ~MessageBoxCapture() { AfxSetMessageBoxHook(m_prev, m_prevContext); }
+    MessageBoxCapture(const MessageBoxCapture &) = delete;
+    MessageBoxCapture &operator=(const MessageBoxCapture &) = delete;
+
+    // Answers for the next boxes, in order.
+    void Answer(int answer) { m_answers.push_back(answer); }
+    void SetDefault(int answer) { m_default = answer; }
+
+    const std::vector<Box> &Boxes() const { return m_boxes; }
+    size_t Count() const { return m_boxes.size(); }
+    std::string LastText() const { return m_boxes.empty() ? std::string() : m_boxes.back().text; }
+    void Clear() { m_boxes.clear(); }
+
+private:
+    static int Hook(LPCSTR text, UINT type, UINT helpId, void *context)
+    {
+        auto *self = static_cast<MessageBoxCapture *>(context);
+        self->m_boxes.push_back({text, type, helpId});
+        if (self->m_answers.empty())
+            return self->m_default;
+        int answer = self->m_answers.front();
+        self->m_answers.pop_front();
+        return answer;
+    }
+
+    int m_default;
+    std::deque<int> m_answers;
+    std::vector<Box> m_boxes;
+    AFX_MSGBOX_HOOK m_prev = nullptr;
+    void *m_prevContext = nullptr;
+};
+
+} // namespace tov
