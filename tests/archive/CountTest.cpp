@@ -44,15 +44,6 @@ int Load(const std::string &bytes, const std::function<void(CArchive &)> &read)
     return -1;
 }
 
-// A string array with the framework's CStringArray interface.
-struct StringList {
-    std::vector<CString> items;
-    int GetSize() const { return static_cast<int>(items.size()); }
-    CString GetAt(int i) const { return items[static_cast<size_t>(i)]; }
-    void Add(const CString &s) { items.push_back(s); }
-    void RemoveAll() { items.clear(); }
-};
-
 TEST(VarCount, ExactBytes)
 {
     const struct {
@@ -142,14 +133,14 @@ TEST(ArcString, CountsFromOutsideAreBounded)
 
 TEST(ArcStringArray, RoundTripAndDamagedCounts)
 {
-    StringList list;
+    CStringArray list;
     list.Add("C:\\");
     list.Add("");
     list.Add("HKEY_CURRENT_USER");
     std::string bytes = Store([&](CArchive &ar) { WriteArcStringArray(ar, list); });
     EXPECT_EQ("03 03 43 3A 5C 00 11", Hex(bytes.substr(0, 7)));
 
-    StringList read;
+    CStringArray read;
     read.Add("garbage");
     EXPECT_EQ(-1, Load(bytes, [&](CArchive &ar) { ReadArcStringArray(ar, read); }));
     ASSERT_EQ(3, read.GetSize());
