@@ -9,16 +9,6 @@ namespace {
 // Every key of the machine-wide profile is opened with this access.
 const REGSAM kProfileAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
 
-HKEY CreateKey(HKEY parent, LPCSTR name)
-{
-    HKEY key = nullptr;
-    DWORD disposition = 0;
-    if (RegCreateKeyExA(parent, name ? name : "", 0, nullptr, REG_OPTION_NON_VOLATILE, kProfileAccess, nullptr, &key,
-                        &disposition) != ERROR_SUCCESS)
-        return nullptr;
-    return key;
-}
-
 } // namespace
 
 CBxApp::CBxApp() : CWinApp(nullptr)
@@ -64,16 +54,7 @@ BOOL CBxApp::IsNT() const
 
 HKEY CBxApp::GetAppRegistryKey()
 {
-    HKEY software = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software", 0, kProfileAccess, &software) != ERROR_SUCCESS)
-        return nullptr;
-    HKEY maker = CreateKey(software, m_pszRegistryKey);
-    RegCloseKey(software);
-    if (!maker)
-        return nullptr;
-    HKEY app = CreateKey(maker, m_pszProfileName);
-    RegCloseKey(maker);
-    return app;
+    return AfxOpenProfileKey(HKEY_LOCAL_MACHINE, "software", m_pszRegistryKey, m_pszProfileName, kProfileAccess);
 }
 
 HKEY CBxApp::GetSectionKey(LPCSTR lpszSection)
@@ -81,7 +62,7 @@ HKEY CBxApp::GetSectionKey(LPCSTR lpszSection)
     HKEY app = GetAppRegistryKey();
     if (!app)
         return nullptr;
-    HKEY section = CreateKey(app, lpszSection);
+    HKEY section = AfxCreateRegSubKey(app, lpszSection, kProfileAccess);
     RegCloseKey(app);
     return section;
 }
@@ -129,25 +110,7 @@ BOOL CBxApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lps
 {
     if (!m_pszRegistryKey)
         return CWinApp::WriteProfileString(lpszSection, lpszEntry, lpszValue);
-    LONG rc;
-    if (!lpszEntry) {
-        HKEY app = GetAppRegistryKey();
-        if (!app)
-            return FALSE;
-        rc = RegDeleteKeyA(app, lpszSection);
-        RegCloseKey(app);
-        return rc == ERROR_SUCCESS;
-    }
-    HKEY key = GetSectionKey(lpszSection);
-    if (!key)
-        return FALSE;
-    if (!lpszValue)
-        rc = RegDeleteValueA(key, lpszEntry);
-    else
-        rc = RegSetValueExA(key, lpszEntry, 0, REG_SZ, reinterpret_cast<const BYTE *>(lpszValue),
-                            static_cast<DWORD>(strlen(lpszValue) + 1));
-    RegCloseKey(key);
-    return rc == ERROR_SUCCESS;
+    return AfxWriteProfileKeyString(GetAppRegistryKey(), lpszSection, lpszEntry, lpszValue, kProfileAccess);
 }
 
 CBxApp *GetApp()

@@ -31,17 +31,58 @@ CString ModulePath(HINSTANCE hInstance)
     return CString(path, n < MAX_PATH ? static_cast<int>(n) : 0);
 }
 
-HKEY CreateSubKey(HKEY parent, LPCSTR name)
+const REGSAM kUserProfileAccess = KEY_WRITE | KEY_READ;
+
+} // namespace
+
+HKEY AfxCreateRegSubKey(HKEY hParent, LPCSTR lpszName, REGSAM samDesired)
 {
     HKEY key = nullptr;
     DWORD disposition = 0;
-    if (RegCreateKeyExA(parent, name, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | KEY_READ, nullptr, &key,
-                        &disposition) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(hParent, lpszName ? lpszName : "", 0, nullptr, REG_OPTION_NON_VOLATILE, samDesired, nullptr,
+                        &key, &disposition) != ERROR_SUCCESS)
         return nullptr;
     return key;
 }
 
-} // namespace
+HKEY AfxOpenProfileKey(HKEY hRoot, LPCSTR lpszSoftware, LPCSTR lpszRegistryKey, LPCSTR lpszProfileName,
+                       REGSAM samDesired)
+{
+    HKEY software = nullptr;
+    if (RegOpenKeyExA(hRoot, lpszSoftware, 0, samDesired, &software) != ERROR_SUCCESS)
+        return nullptr;
+    HKEY maker = AfxCreateRegSubKey(software, lpszRegistryKey, samDesired);
+    RegCloseKey(software);
+    if (!maker)
+        return nullptr;
+    HKEY app = AfxCreateRegSubKey(maker, lpszProfileName, samDesired);
+    RegCloseKey(maker);
+    return app;
+}
+
+BOOL AfxWriteProfileKeyString(HKEY hAppKey, LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue,
+                              REGSAM samDesired)
+{
+    if (!hAppKey)
+        return FALSE;
+    LONG rc;
+    if (!lpszEntry) {
+        rc = RegDeleteKeyA(hAppKey, lpszSection);
+        RegCloseKey(hAppKey);
+        return rc == ERROR_SUCCESS;
+    }
+    HKEY key = AfxCreateRegSubKey(hAppKey, lpszSection, samDesired);
+    RegCloseKey(hAppKey);
+    if (!key)
+        return FALSE;
+    if (!lpszValue)
+        rc = RegDeleteValueA(key, lpszEntry);
+    else
+        rc = RegSetValueExA(key, lpszEntry, 0, REG_SZ, reinterpret_cast<const BYTE *>(lpszValue),
+                            static_cast<DWORD>(strlen(lpszValue) + 1));
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS;
+}
 
 AFX_WINDOW_HOOKS *AfxGetWindowHooks()
 {
@@ -218,16 +259,7 @@ HKEY CWinApp::GetAppRegistryKey()
 {
     if (!m_pszRegistryKey || !m_pszProfileName)
         return nullptr;
-    HKEY software = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_WRITE | KEY_READ, &software) != ERROR_SUCCESS)
-        return nullptr;
-    HKEY company = CreateSubKey(software, m_pszRegistryKey);
-    RegCloseKey(software);
-    if (!company)
-        return nullptr;
-    HKEY app = CreateSubKey(company, m_pszProfileName);
-    RegCloseKey(company);
-    return app;
+    return AfxOpenProfileKey(HKEY_CURRENT_USER, "Software", m_pszRegistryKey, m_pszProfileName, kUserProfileAccess);
 }
 
 HKEY CWinApp::GetSectionKey(LPCSTR lpszSection)
@@ -235,7 +267,7 @@ HKEY CWinApp::GetSectionKey(LPCSTR lpszSection)
     HKEY app = GetAppRegistryKey();
     if (!app)
         return nullptr;
-    HKEY section = CreateSubKey(app, lpszSection);
+    HKEY section = AfxCreateRegSubKey(app, lpszSection, kUserProfileAccess);
     RegCloseKey(app);
     return section;
 }
@@ -305,25 +337,7 @@ BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lp
 {
     if (!m_pszRegistryKey)
         return WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
-    LONG rc;
-    if (!lpszEntry) {
-        HKEY app = GetAppRegistryKey();
-        if (!app)
-            return FALSE;
-        rc = RegDeleteKeyA(app, lpszSection);
-        RegCloseKey(app);
-        return rc == ERROR_SUCCESS;
-    }
-    HKEY key = GetSectionKey(lpszSection);
-    if (!key)
-        return FALSE;
-    if (!lpszValue)
-        rc = RegDeleteValueA(key, lpszEntry);
-    else
-        rc = RegSetValueExA(key, lpszEntry, 0, REG_SZ, reinterpret_cast<const BYTE *>(lpszValue),
-                            static_cast<DWORD>(strlen(lpszValue) + 1));
-    RegCloseKey(key);
-    return rc == ERROR_SUCCESS;
+    return AfxWriteProfileKeyString(GetAppRegistryKey(), lpszSection, lpszEntry, lpszValue, kUserProfileAccess);
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo &rCmdInfo)

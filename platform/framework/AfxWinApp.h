@@ -112,5 +112,18 @@ BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, i
 // does. Returns the exit code.
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 
+// Profile keys in the registry, shared by the per-user profile and the
+// programs' own machine-wide one: root\<software>\<key>\<profile>, each
+// level opened or created with samDesired; null on any failure.
+HKEY AfxOpenProfileKey(HKEY hRoot, LPCSTR lpszSoftware, LPCSTR lpszRegistryKey, LPCSTR lpszProfileName,
+                       REGSAM samDesired);
+// Creates or opens a subkey; null on failure.
+HKEY AfxCreateRegSubKey(HKEY hParent, LPCSTR lpszName, REGSAM samDesired);
+// A profile write below an open application key (which it closes): a null
+// entry deletes the section's key, a null value the entry, otherwise the
+// entry is set as REG_SZ with its zero.
+BOOL AfxWriteProfileKeyString(HKEY hAppKey, LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue,
+                              REGSAM samDesired);
+
 // OLE for the calling thread, released when the program ends.
 BOOL AfxOleInit();
