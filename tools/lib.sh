@@ -22,7 +22,7 @@ tov_setup() {
     dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q >/dev/null
-    apt-get install -y -q --no-install-recommends $missing >/dev/null
+    apt-get install -y -q $missing >/dev/null
 }
 
 # Configures (once) and builds the whole tree.
