@@ -53,7 +53,7 @@ HRESULT CKitModule::GetClassObject(REFCLSID clsid, REFIID iid, void **ppv)
         return E_POINTER;
     *ppv = nullptr;
     const KitClass *entry = FindClass(clsid);
-    if (!entry)
+    if (!entry || !entry->create)
         return CLASS_E_CLASSNOTAVAILABLE;
     return KitHandOut(new (std::nothrow) CKitClassFactory(entry), S_OK, iid, ppv);
 }

@@ -21,6 +21,7 @@
 
 struct KitClass {
     const CLSID *clsid;
+    // Null while the class is registered but not served yet.
     HRESULT (*create)(IUnknown *outer, REFIID iid, void **ppv);
     WORD scriptId; // REGISTRY resource with the class's registration script; 0 for none
 };

@@ -1,4 +1,5 @@
-// Disktrellis's module: its class and the four entry points.
+// Disktrellis's module: its class, its registration script (REGISTRY 101) and
+// type library (TYPELIB 1), and the four entry points.
 #include <windows.h>
 
 #include "BxContract.h"
@@ -8,7 +9,7 @@
 namespace {
 
 const KitClass kClasses[] = {
-    {&CLSID_Disktrellis, KitCreateInstance<Disktrellis>, 0},
+    {&CLSID_Disktrellis, KitCreateInstance<Disktrellis>, 101},
 };
 
 CKitModule g_module(kClasses);

@@ -1,4 +1,5 @@
-// Regtrellis's module: its class and the four entry points.
+// Regtrellis's module: its class, its registration script (REGISTRY 101) and
+// type library (TYPELIB 1), and the four entry points.
 #include <windows.h>
 
 #include "BxContract.h"
@@ -8,7 +9,7 @@
 namespace {
 
 const KitClass kClasses[] = {
-    {&CLSID_Regtrellis, KitCreateInstance<Regtrellis>, 0},
+    {&CLSID_Regtrellis, KitCreateInstance<Regtrellis>, 101},
 };
 
 CKitModule g_module(kClasses);
