@@ -128,13 +128,14 @@ BOOL CRegKeyPath::Open(const char *basePath, const char *subPath, REGSAM access)
 
 BOOL CRegKeyPath::Open(const CDualString &basePath, const CDualString &subPath, REGSAM access)
 {
-    Close();
-    m_path = basePath;
-    m_path.AppendPath(subPath);
-    return OpenPath(access);
+    TakeJoined(basePath, subPath);
+    return ReachPath(FALSE, access);
 }
 
-BOOL CRegKeyPath::OpenPath(REGSAM access)
+BOOL CRegKeyPath::OpenPath(REGSAM access) { return ReachPath(FALSE, access); }
+
+// Opens or creates the key of the path; the empty path is the virtual root.
+BOOL CRegKeyPath::ReachPath(BOOL create, REGSAM access)
 {
     if (m_path.IsEmpty()) {
         m_open = TRUE;
@@ -143,8 +144,16 @@ BOOL CRegKeyPath::OpenPath(REGSAM access)
     HKEY root;
     const char *rest;
     if (SplitRoot(m_path.GetAnsi(), &root, &rest))
-        OpenKey(root, rest, access);
+        create ? CreateKey(root, rest, access) : OpenKey(root, rest, access);
     return m_open;
+}
+
+// Closes and takes the path base joined with sub.
+void CRegKeyPath::TakeJoined(const CDualString &basePath, const CDualString &subPath)
+{
+    Close();
+    m_path = basePath;
+    m_path.AppendPath(subPath);
 }
 
 BOOL CRegKeyPath::SetPathUnder(HKEY root, const char *subKey)
@@ -174,19 +183,6 @@ BOOL CRegKeyPath::OpenOrCreateUnder(HKEY root, const char *subKey, REGSAM access
     return OpenUnder(root, subKey, access) || CreateUnder(root, subKey, access);
 }
 
-BOOL CRegKeyPath::CreatePathNow(REGSAM access)
-{
-    if (m_path.IsEmpty()) {
-        m_open = TRUE;
-        return TRUE;
-    }
-    HKEY root;
-    const char *rest;
-    if (SplitRoot(m_path.GetAnsi(), &root, &rest))
-        CreateKey(root, rest, access);
-    return m_open;
-}
-
 BOOL CRegKeyPath::CreatePath(const char *basePath, const char *subPath, REGSAM access)
 {
     return CreatePath(CDualString(basePath), CDualString(subPath), access);
@@ -194,31 +190,25 @@ BOOL CRegKeyPath::CreatePath(const char *basePath, const char *subPath, REGSAM a
 
 BOOL CRegKeyPath::CreatePath(const CDualString &basePath, const CDualString &subPath, REGSAM access)
 {
-    Close();
-    m_path = basePath;
-    m_path.AppendPath(subPath);
-    return CreatePathNow(access);
+    TakeJoined(basePath, subPath);
+    return ReachPath(TRUE, access);
 }
 
 // Below the virtual root there is no handle to open relative to; the joined
 // full path is opened instead.
 BOOL CRegKeyPath::OpenRelative(const CRegKeyPath &parent, const char *name, REGSAM access)
 {
-    Close();
-    m_path = parent.m_path;
-    m_path.AppendPath(CDualString(name));
+    TakeJoined(parent.m_path, CDualString(name));
     if (!parent.GetHandle())
-        return OpenPath(access);
+        return ReachPath(FALSE, access);
     return OpenKey(parent.GetHandle(), name, access);
 }
 
 BOOL CRegKeyPath::CreateRelative(const CRegKeyPath &parent, const char *name, REGSAM access)
 {
-    Close();
-    m_path = parent.m_path;
-    m_path.AppendPath(CDualString(name));
+    TakeJoined(parent.m_path, CDualString(name));
     if (!parent.GetHandle())
-        return CreatePathNow(access);
+        return ReachPath(TRUE, access);
     return CreateKey(parent.GetHandle(), name, access);
 }
 
@@ -354,12 +344,18 @@ BOOL CRegKeyPath::EnumSubkey(DWORD index, CDualString *name, FILETIME *lastWrite
     return TRUE;
 }
 
-BOOL CRegKeyPath::DeleteSubkey(const char *name)
+// A change that succeeded makes the cache stale.
+BOOL CRegKeyPath::Changed(LONG result)
 {
-    if (!m_ownsHandle || RegDeleteKeyA(m_key, name) != ERROR_SUCCESS)
+    if (result != ERROR_SUCCESS)
         return FALSE;
     DropValues();
     return TRUE;
+}
+
+BOOL CRegKeyPath::DeleteSubkey(const char *name)
+{
+    return m_ownsHandle && Changed(RegDeleteKeyA(m_key, name));
 }
 
 // A value whose enumeration fails is left out: an empty-named entry would
@@ -405,19 +401,12 @@ CRegKeyValue *CRegKeyPath::FindValue(const char *name)
 
 BOOL CRegKeyPath::SetValue(const char *name, DWORD type, DWORD size, const void *data)
 {
-    if (!m_ownsHandle ||
-        RegSetValueExA(m_key, name, 0, type, static_cast<const BYTE *>(data), size) != ERROR_SUCCESS)
-        return FALSE;
-    DropValues();
-    return TRUE;
+    return m_ownsHandle && Changed(RegSetValueExA(m_key, name, 0, type, static_cast<const BYTE *>(data), size));
 }
 
 BOOL CRegKeyPath::DeleteValue(const char *name)
 {
-    if (!m_ownsHandle || RegDeleteValueA(m_key, name) != ERROR_SUCCESS)
-        return FALSE;
-    DropValues();
-    return TRUE;
+    return m_ownsHandle && Changed(RegDeleteValueA(m_key, name));
 }
 
 void CRegKeyPath::DropValues()

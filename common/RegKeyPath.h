@@ -96,8 +96,10 @@ public:
 
 private:
     BOOL FinishOpen(LONG result);
+    BOOL Changed(LONG result);
     BOOL SetPathUnder(HKEY root, const char *subKey);
-    BOOL CreatePathNow(REGSAM access);
+    BOOL ReachPath(BOOL create, REGSAM access);
+    void TakeJoined(const CDualString &basePath, const CDualString &subPath);
 
     CDualString m_path;
     BOOL m_open;

@@ -2,46 +2,20 @@
 
 #include <string.h>
 
-CTreeInfoEnum::CTreeInfoEnum(IUnknown *owner, const CBxChildList *children, size_t cursor)
-    : CBxRecordEnum(IID_IEnumBxTreeInfo, owner, cursor), m_children(children)
+HRESULT BxChildTreeInfo(const CBxChildItem &item, BXTREEINFO *record)
 {
+    return BxToTreeInfo(item, record, STATFLAG_DEFAULT);
 }
 
-size_t CTreeInfoEnum::GetCount() const { return m_children ? m_children->size() : 0; }
-
-HRESULT CTreeInfoEnum::Convert(size_t index, BXTREEINFO *record)
+HRESULT BxChildStatStg(const CBxChildItem &item, STATSTG *record)
 {
-    return BxToTreeInfo(*(*m_children)[index], record, STATFLAG_DEFAULT);
+    return BxToStatStg(item, record, STATFLAG_DEFAULT, 0);
 }
 
-void CTreeInfoEnum::Free(BXTREEINFO *record) { BxFreeTreeInfo(record); }
-
-CTreeInfoEnum::CBxRecordEnum *CTreeInfoEnum::Copy(size_t cursor)
-{
-    return new (std::nothrow) CTreeInfoEnum(Owner(), m_children, cursor);
-}
-
-CStatStgEnum::CStatStgEnum(IUnknown *owner, const CBxChildList *children, size_t cursor)
-    : CBxRecordEnum(IID_IEnumSTATSTG, owner, cursor), m_children(children)
-{
-}
-
-size_t CStatStgEnum::GetCount() const { return m_children ? m_children->size() : 0; }
-
-HRESULT CStatStgEnum::Convert(size_t index, STATSTG *record)
-{
-    return BxToStatStg(*(*m_children)[index], record, STATFLAG_DEFAULT, 0);
-}
-
-void CStatStgEnum::Free(STATSTG *record)
+void BxFreeStatStg(STATSTG *record)
 {
     CoTaskMemFree(record->pwcsName);
     record->pwcsName = nullptr;
-}
-
-CStatStgEnum::CBxRecordEnum *CStatStgEnum::Copy(size_t cursor)
-{
-    return new (std::nothrow) CStatStgEnum(Owner(), m_children, cursor);
 }
 
 CSpecialTreeEnum::CSpecialTreeEnum(IUnknown *owner, const CBxSpecialTreeMap *map, size_t cursor)

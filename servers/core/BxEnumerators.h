@@ -76,6 +76,7 @@ protected:
     virtual CBxRecordEnum *Copy(size_t cursor) = 0;
 
     IUnknown *Owner() const { return m_owner; }
+    const IID &Iid() const { return m_iid; }
 
 private:
     const IID &m_iid;
@@ -83,32 +84,42 @@ private:
     size_t m_cursor;
 };
 
-class CTreeInfoEnum : public CBxRecordEnum<IEnumBxTreeInfo, BXTREEINFO> {
+// An enumerator over a tree's snapshot, each child converted by ToRecord.
+template <class IEnum, class Record, HRESULT (*ToRecord)(const CBxChildItem &, Record *), void (*FreeRecord)(Record *)>
+class CBxChildEnum : public CBxRecordEnum<IEnum, Record> {
 public:
-    CTreeInfoEnum(IUnknown *owner, const CBxChildList *children, size_t cursor = 0);
+    CBxChildEnum(const IID &iid, IUnknown *owner, const CBxChildList *children, size_t cursor = 0)
+        : CBxRecordEnum<IEnum, Record>(iid, owner, cursor), m_children(children)
+    {
+    }
 
 protected:
-    size_t GetCount() const override;
-    HRESULT Convert(size_t index, BXTREEINFO *record) override;
-    void Free(BXTREEINFO *record) override;
-    CBxRecordEnum *Copy(size_t cursor) override;
+    size_t GetCount() const override { return m_children ? m_children->size() : 0; }
+    HRESULT Convert(size_t index, Record *record) override { return ToRecord(*(*m_children)[index], record); }
+    void Free(Record *record) override { FreeRecord(record); }
+    CBxRecordEnum<IEnum, Record> *Copy(size_t cursor) override
+    {
+        return new (std::nothrow) CBxChildEnum(this->Iid(), this->Owner(), m_children, cursor);
+    }
 
 private:
     const CBxChildList *m_children;
 };
 
-class CStatStgEnum : public CBxRecordEnum<IEnumSTATSTG, STATSTG> {
+HRESULT BxChildTreeInfo(const CBxChildItem &item, BXTREEINFO *record);
+HRESULT BxChildStatStg(const CBxChildItem &item, STATSTG *record);
+void BxFreeStatStg(STATSTG *record);
+
+// The children as BXTREEINFO records (IEnumBxTreeInfo) and as STATSTG
+// records (IEnumSTATSTG, mode 0).
+class CTreeInfoEnum : public CBxChildEnum<IEnumBxTreeInfo, BXTREEINFO, BxChildTreeInfo, BxFreeTreeInfo> {
 public:
-    CStatStgEnum(IUnknown *owner, const CBxChildList *children, size_t cursor = 0);
+    CTreeInfoEnum(IUnknown *owner, const CBxChildList *children) : CBxChildEnum(IID_IEnumBxTreeInfo, owner, children) {}
+};
 
-protected:
-    size_t GetCount() const override;
-    HRESULT Convert(size_t index, STATSTG *record) override;
-    void Free(STATSTG *record) override;
-    CBxRecordEnum *Copy(size_t cursor) override;
-
-private:
-    const CBxChildList *m_children;
+class CStatStgEnum : public CBxChildEnum<IEnumSTATSTG, STATSTG, BxChildStatStg, BxFreeStatStg> {
+public:
+    CStatStgEnum(IUnknown *owner, const CBxChildList *children) : CBxChildEnum(IID_IEnumSTATSTG, owner, children) {}
 };
 
 class CSpecialTreeEnum : public CBxRecordEnum<IEnumSpecialBxTrees, SPECIALBXTREE> {

@@ -25,15 +25,10 @@ const CBxSpecialTreeMap &CBxManager::GetSpecialTrees()
 HRESULT CBxManager::Tree(BxMake how, LPCOLESTR name, DWORD mode, DWORD nPropSize, const BYTE *pProp, REFIID iid,
                          void **ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    const BYTE *props = nullptr;
-    if (how == BxCreate) {
-        HRESULT hr = BxCheckProps(GetPropSize(), nPropSize, pProp, &props);
-        if (FAILED(hr))
-            return hr;
-    }
+    const BYTE *props;
+    HRESULT hr = BxStartMake(how, GetPropSize(), nPropSize, pProp, ppv, &props);
+    if (FAILED(hr))
+        return hr;
     CDualString path;
     path.AttachWide(name);
     return MakeTree(how, path, mode, props, iid, ppv);
@@ -42,15 +37,10 @@ HRESULT CBxManager::Tree(BxMake how, LPCOLESTR name, DWORD mode, DWORD nPropSize
 HRESULT CBxManager::Leaf(BxMake how, LPCOLESTR leaf, LPCOLESTR tree, DWORD mode, DWORD nPropSize, const BYTE *pProp,
                          REFIID iid, void **ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    const BYTE *props = nullptr;
-    if (how == BxCreate) {
-        HRESULT hr = BxCheckProps(GetPropSize(), nPropSize, pProp, &props);
-        if (FAILED(hr))
-            return hr;
-    }
+    const BYTE *props;
+    HRESULT hr = BxStartMake(how, GetPropSize(), nPropSize, pProp, ppv, &props);
+    if (FAILED(hr))
+        return hr;
     CDualString leafName, treePath;
     leafName.AttachWide(leaf);
     treePath.AttachWide(tree);

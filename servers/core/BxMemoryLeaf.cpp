@@ -97,6 +97,12 @@ STDMETHODIMP CBxMemoryLeaf::Read(void *buffer, ULONG count, ULONG *read)
     *got = 0;
     if (!m_bytes)
         return E_OUTOFMEMORY;
+    // The array gives what it has up to its end, and no error past it.
+    ULONGLONG size = GetRecord().m_size;
+    if (m_position >= size || count == 0)
+        return S_OK;
+    if (count > size - m_position)
+        count = static_cast<ULONG>(size - m_position);
     ULARGE_INTEGER offset;
     offset.QuadPart = m_position;
     HRESULT hr = m_bytes->ReadAt(offset, buffer, count, got);

@@ -1,6 +1,5 @@
 #include "BxStreamCopy.h"
 
-#include <stdlib.h>
 
 HRESULT BxCopyStream(IStream *source, IStream *target, ULARGE_INTEGER cb, ULARGE_INTEGER *bytesRead,
                      ULARGE_INTEGER *bytesWritten)
@@ -15,7 +14,7 @@ HRESULT BxCopyStream(IStream *source, IStream *target, ULARGE_INTEGER cb, ULARGE
     if (!target)
         return STG_E_INVALIDPOINTER;
     ULONG chunk = cb.QuadPart >= kBxCopyChunk ? kBxCopyChunk : static_cast<ULONG>(cb.QuadPart);
-    BYTE *buffer = static_cast<BYTE *>(malloc(chunk));
+    BYTE *buffer = static_cast<BYTE *>(CoTaskMemAlloc(chunk));
     if (!buffer)
         return E_FAIL;
     HRESULT hr = S_OK;
@@ -37,6 +36,6 @@ HRESULT BxCopyStream(IStream *source, IStream *target, ULARGE_INTEGER cb, ULARGE
         if (got < ask)
             break;
     }
-    free(buffer);
+    CoTaskMemFree(buffer);
     return SUCCEEDED(hr) ? S_OK : hr;
 }

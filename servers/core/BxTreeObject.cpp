@@ -2,10 +2,14 @@
 
 #include "BxEnumerators.h"
 
-HRESULT BxCheckProps(DWORD serverSize, DWORD nPropSize, const BYTE *pProp, const BYTE **props)
+HRESULT BxStartMake(BxMake how, DWORD serverSize, DWORD nPropSize, const BYTE *pProp, void **ppv,
+                    const BYTE **props)
 {
     *props = nullptr;
-    if (nPropSize == 0)
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    if (how != BxCreate || nPropSize == 0)
         return S_OK;
     if (nPropSize != serverSize || !pProp)
         return STG_E_INVALIDPARAMETER;
@@ -81,15 +85,10 @@ STDMETHODIMP CBxTree::EnumChildren(DWORD, void *, DWORD, IEnumBxTreeInfo **out)
 HRESULT CBxTree::MakeChild(BOOL tree, BxMake how, LPCOLESTR name, DWORD mode, DWORD nPropSize, const BYTE *pProp,
                            REFIID iid, void **ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    const BYTE *props = nullptr;
-    if (how == BxCreate) {
-        HRESULT hr = BxCheckProps(GetPropSize(), nPropSize, pProp, &props);
-        if (FAILED(hr))
-            return hr;
-    }
+    const BYTE *props;
+    HRESULT hr = BxStartMake(how, GetPropSize(), nPropSize, pProp, ppv, &props);
+    if (FAILED(hr))
+        return hr;
     CDualString child;
     child.AttachWide(name);
     return tree ? MakeChildTree(how, child, mode, props, iid, ppv) : MakeChildLeaf(how, child, mode, props, iid, ppv);

@@ -88,6 +88,8 @@ private:
     CBxChildList m_children;
 };
 
-// Checks a create method's property block: the block to use (null for
-// none) or STG_E_INVALIDPARAMETER for a wrong size.
-HRESULT BxCheckProps(DWORD serverSize, DWORD nPropSize, const BYTE *pProp, const BYTE **props);
+// The common start of every open and create: the out pointer nulled, and
+// for a create the property block checked (props: the block to use, null
+// for none; STG_E_INVALIDPARAMETER for a wrong size).
+HRESULT BxStartMake(BxMake how, DWORD serverSize, DWORD nPropSize, const BYTE *pProp, void **ppv,
+                    const BYTE **props);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "BxContract.h"
+#include "DualString.h"
 #include "KitRegistrar.h"
 #include "KitTestServer.h"
 #include "TestSupport.h"
@@ -260,4 +262,46 @@ TEST(ComkitScript, AScriptWithAnErrorChangesNothing)
         EXPECT_EQ(E_UNEXPECTED, registrar.RunScriptText(first + line + "\n", IID_IUnknown, TRUE)) << line;
         EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, fixture.SubPath() + "\\First")) << line;
     }
+}
+
+// The test computer registered the three servers of the build with regsvr32
+// when it was made: each wrote its own keys and its own type library.
+TEST(ComkitServers, TheThreeServersAreRegisteredWithTheirTypeLibraries)
+{
+    struct Server {
+        const char *name;
+        const CLSID *clsid;
+    } servers[] = {{"Regtrellis", &CLSID_Regtrellis}, {"Disktrellis", &CLSID_Disktrellis},
+                   {"Initrellis", &CLSID_Initrellis}};
+    CoInitialize(nullptr);
+    for (const Server &s : servers) {
+        std::string dll = tov::ProgramFolder() + "\\" + s.name + ".dll";
+        std::string cls = "CLSID\\" + GuidText(*s.clsid);
+        EXPECT_EQ(std::string(s.name) + " Class", Text(HKEY_CLASSES_ROOT, cls)) << s.name;
+        EXPECT_EQ(0, lstrcmpiA(dll.c_str(), Text(HKEY_CLASSES_ROOT, cls + "\\InprocServer32").c_str())) << s.name;
+        EXPECT_EQ(std::string("Bexolt.") + s.name + ".1", Text(HKEY_CLASSES_ROOT, cls + "\\ProgID"));
+        EXPECT_EQ(GuidText(*s.clsid), Text(HKEY_CLASSES_ROOT, std::string("Bexolt.") + s.name + "\\CLSID"));
+
+        ITypeLib *typeLib = nullptr;
+        ASSERT_EQ(S_OK, LoadTypeLibEx(CDualString(dll.c_str()).GetWide(), REGKIND_NONE, &typeLib)) << s.name;
+        TLIBATTR *attr = nullptr;
+        ASSERT_EQ(S_OK, typeLib->GetLibAttr(&attr));
+        std::string libid = GuidText(attr->guid);
+        typeLib->ReleaseTLibAttr(attr);
+        EXPECT_EQ(libid, Text(HKEY_CLASSES_ROOT, cls + "\\TypeLib")) << s.name;
+        EXPECT_NE(GuidText(LIBID_BxTreeContractLib), libid);
+        EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, "TypeLib\\" + libid)) << s.name;
+        ITypeInfo *info = nullptr;
+        EXPECT_EQ(S_OK, typeLib->GetTypeInfoOfGuid(*s.clsid, &info)) << s.name;
+        if (info)
+            info->Release();
+        // Only the disk server's library carries the disk interface.
+        info = nullptr;
+        bool hasDisk = typeLib->GetTypeInfoOfGuid(IID_IBxDiskTreeMgr, &info) == S_OK;
+        if (info)
+            info->Release();
+        EXPECT_EQ(lstrcmpA(s.name, "Disktrellis") == 0, hasDisk) << s.name;
+        typeLib->Release();
+    }
+    CoUninitialize();
 }
