@@ -1,18 +1,19 @@
-// Initrellis's module entry points. No class is served yet.
+// Initrellis's module: its class, its registration script (REGISTRY 101) and
+// type library (TYPELIB 1), and the four entry points.
 #include <windows.h>
-#include <objbase.h>
 
-extern "C" {
+#include "BxContract.h"
+#include "KitModule.h"
+#include "Initrellis.h"
 
-STDAPI DllGetClassObject(REFCLSID, REFIID, void **ppv)
-{
-    if (ppv)
-        *ppv = nullptr;
-    return CLASS_E_CLASSNOTAVAILABLE;
-}
+namespace {
 
-STDAPI DllCanUnloadNow() { return S_OK; }
-STDAPI DllRegisterServer() { return S_OK; }
-STDAPI DllUnregisterServer() { return S_OK; }
+const KitClass kClasses[] = {
+    {&CLSID_Initrellis, KitCreateInstance<Initrellis>, 101},
+};
 
-} // extern "C"
+CKitModule g_module(kClasses);
+
+} // namespace
+
+KIT_DLL_EXPORTS(g_module)

@@ -35,6 +35,11 @@ std::string TestDataPath(const std::string &name)
     return TrimSlash(EnvOr("TOV_TESTDATA", "T:\\testdata")) + "\\" + name;
 }
 
+std::string TestBinPath(const std::string &name)
+{
+    return TrimSlash(EnvOr("TOV_TESTBIN", "T:\\tests\\bin")) + "\\" + name;
+}
+
 std::string UniqueName(const char *prefix)
 {
     static LONG counter;

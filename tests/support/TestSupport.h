@@ -17,6 +17,9 @@ std::string ProgramFolder();
 std::string SecondDrive();
 // A file of the build tree's test data folder (tests/data/<name>).
 std::string TestDataPath(const std::string &name);
+// A file of the build's test programs folder (build/tests/bin/<name>): the
+// helper programs and libraries that tests start or load.
+std::string TestBinPath(const std::string &name);
 
 // A fresh folder, removed with everything below it when the object dies.
 class TempDir {

@@ -1,0 +1,41 @@
+#include "BxStreamCopy.h"
+
+
+HRESULT BxCopyStream(IStream *source, IStream *target, ULARGE_INTEGER cb, ULARGE_INTEGER *bytesRead,
+                     ULARGE_INTEGER *bytesWritten)
+{
+    ULARGE_INTEGER readLocal, writtenLocal;
+    ULARGE_INTEGER *read = bytesRead ? bytesRead : &readLocal;
+    ULARGE_INTEGER *written = bytesWritten ? bytesWritten : &writtenLocal;
+    read->QuadPart = written->QuadPart = 0;
+    // Nothing asked, nothing copied: no buffer of zero bytes, no empty reads.
+    if (cb.QuadPart == 0)
+        return S_OK;
+    if (!target)
+        return STG_E_INVALIDPOINTER;
+    ULONG chunk = cb.QuadPart >= kBxCopyChunk ? kBxCopyChunk : static_cast<ULONG>(cb.QuadPart);
+    BYTE *buffer = static_cast<BYTE *>(CoTaskMemAlloc(chunk));
+    if (!buffer)
+        return E_FAIL;
+    HRESULT hr = S_OK;
+    ULONGLONG remaining = cb.QuadPart;
+    while (remaining > 0) {
+        ULONG ask = remaining < chunk ? static_cast<ULONG>(remaining) : chunk;
+        ULONG got = 0, put = 0;
+        if (FAILED(hr = source->Read(buffer, ask, &got)))
+            break;
+        if (FAILED(hr = target->Write(buffer, got, &put)))
+            break;
+        read->QuadPart += got;
+        written->QuadPart += put;
+        if (put < got) {
+            hr = STG_E_MEDIUMFULL;
+            break;
+        }
+        remaining -= got;
+        if (got < ask)
+            break;
+    }
+    CoTaskMemFree(buffer);
+    return SUCCEEDED(hr) ? S_OK : hr;
+}
