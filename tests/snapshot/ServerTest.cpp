@@ -17,21 +17,6 @@ struct RealReg : RegType {
     RealReg() : RegType(CLSID_Regtrellis) {}
 };
 
-void ExpectSameTree(CNNode *a, CNNode *b, const std::string &path)
-{
-    ASSERT_STREQ(a->GetName(), b->GetName()) << path;
-    EXPECT_EQ(a->GetFlags(), b->GetFlags()) << path;
-    EXPECT_EQ(a->GetSize(), b->GetSize()) << path;
-    EXPECT_EQ(a->GetBranch() ? a->GetBranch()->GetId() : 0u, b->GetBranch() ? b->GetBranch()->GetId() : 0u) << path;
-    if (auto *da = dynamic_cast<CDiskTree *>(a)) {
-        EXPECT_STREQ(da->GetShortName(), dynamic_cast<CDiskTree *>(b)->GetShortName()) << path;
-    }
-    if (!a->IsSubtree())
-        return;
-    ASSERT_EQ(a->AsTree()->GetChildCount(), b->AsTree()->GetChildCount()) << path;
-    for (size_t i = 0; i < a->AsTree()->GetChildCount(); ++i)
-        ExpectSameTree(a->AsTree()->GetChild(i), b->AsTree()->GetChild(i), path + "\\" + a->AsTree()->GetChild(i)->GetName());
-}
 
 bool MakeSparse(const std::string &path, ULONGLONG size)
 {
