@@ -13,17 +13,7 @@
 namespace {
 
 template <class T>
-struct Ptr {
-    T *p = nullptr;
-    ~Ptr()
-    {
-        if (p)
-            p->Release();
-    }
-    T **operator&() { return &p; }
-    T *operator->() { return p; }
-    operator T *() { return p; }
-};
+using Ptr = tov::ComPtr<T>;
 
 std::string ShortName(const std::string &path)
 {

@@ -11,17 +11,7 @@
 namespace {
 
 template <class T>
-struct Ptr {
-    T *p = nullptr;
-    ~Ptr()
-    {
-        if (p)
-            p->Release();
-    }
-    T **operator&() { return &p; }
-    T *operator->() { return p; }
-    operator T *() { return p; }
-};
+using Ptr = tov::ComPtr<T>;
 
 std::string FileText(const std::string &path)
 {
