@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AfxWinApp.h"
+#include "ArcHelper.h"
 #include "TestSupport.h"
 #include "TolvaApp.h"
 
@@ -104,6 +105,7 @@ TEST_F(AppFixture, TooSmallVolumeSizeReadsAsTheDefault)
         SetDword(HKEY_CURRENT_USER, "Tovanel", "Settings", "Max File Size", c.stored);
         app.ReadSettings();
         EXPECT_EQ(c.read, app.m_dwMaxFileSize) << c.stored;
+        EXPECT_EQ(c.read, CArcHelper::GetMaxFileSize()) << "spanned files take the volume size read";
     }
 }
 
