@@ -1,5 +1,7 @@
 #include "ArchiveFakes.h"
 
+#include "BxException.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -180,6 +182,18 @@ std::string IndependentInflate(const std::string &stream)
     }
     inflateEnd(&z);
     return out;
+}
+
+CString RaisedText(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (CBxException *e) {
+        CString text = e->GetText();
+        e->Delete();
+        return text;
+    }
+    return "not raised";
 }
 
 } // namespace tov

@@ -5,6 +5,7 @@
 #include "NotFile.h"
 #include "SpanFile.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -83,5 +84,7 @@ std::string MixedData(size_t size, unsigned seed);
 // Inflates a zlib stream with zlib itself, block by block; fails the test
 // when the stream ends (Z_STREAM_END) or a block is marked final.
 std::string IndependentInflate(const std::string &stream);
+// The text of the CBxException that f raises, or "not raised".
+CString RaisedText(const std::function<void()> &f);
 
 } // namespace tov

@@ -145,17 +145,12 @@ TEST(CompressFile, WrongDirectionAndDamagedInput)
     for (const auto &c : cases) {
         CCompressFile file(new CMemFile, c.mode);
         char buf[4] = {1, 2, 3, 4};
-        CString text("not raised");
-        try {
+        EXPECT_STREQ(c.text, tov::RaisedText([&] {
             if (c.write)
                 file.Write(buf, 4);
             else
                 file.Read(buf, 4);
-        } catch (CBxException *e) {
-            text = e->GetText();
-            e->Delete();
-        }
-        EXPECT_STREQ(c.text, text);
+        }));
         bool seekRefused = false;
         try {
             file.Seek(0, CFile::begin);

@@ -32,18 +32,6 @@ std::string ReadAll(CSpanFile &span, size_t n)
     return s;
 }
 
-CString Raised(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (CBxException *e) {
-        CString text = e->GetText();
-        e->Delete();
-        return text;
-    }
-    return "not raised";
-}
-
 TEST(SpanFile, VolumeNames)
 {
     EXPECT_STREQ("C:\\x\\van.qdv", CSpanFile::VolumePath("C:\\x\\van.qdv", 0));
@@ -83,7 +71,7 @@ TEST(SpanFile, TwentyFiveBytesInVolumesOfTen)
 
     // Past the last volume the user is asked for the next disk; Cancel ends.
     char c;
-    EXPECT_STREQ("Could not access the next file", Raised([&] { span.Read(&c, 1); }));
+    EXPECT_STREQ("Could not access the next file", tov::RaisedText([&] { span.Read(&c, 1); }));
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ("Insert the disk containing the file, " + (dir / "a_4.qdv"), boxes.LastText());
     EXPECT_EQ(static_cast<UINT>(MB_OKCANCEL), boxes.Boxes()[0].type & MB_TYPEMASK);

@@ -53,18 +53,6 @@ std::vector<int> BlockLengths(const std::string &wire)
     return lengths;
 }
 
-CString Raised(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (CBxException *e) {
-        CString text = e->GetText();
-        e->Delete();
-        return text;
-    }
-    return "not raised";
-}
-
 TEST(ValidateFile, CheckValueIsComplementedCrc32)
 {
     EXPECT_EQ(0xCADBBE3Du, CValidateFile::CheckValue("abc", 3));
@@ -101,7 +89,7 @@ TEST(ValidateFile, TooManyErrorsAskTheUser)
         tov::MessageBoxCapture boxes(IDNO);
         auto *channel = new ScriptedChannel(std::string(10, '\x11'));
         CValidateFile file(channel);
-        EXPECT_STREQ("WriteBlock: Too many errors writing block", Raised([&] { file.Write(data.data(), 4096); }));
+        EXPECT_STREQ("WriteBlock: Too many errors writing block", tov::RaisedText([&] { file.Write(data.data(), 4096); }));
         EXPECT_EQ((std::vector<int>{4096, 2048, 1024, 512, -1}), BlockLengths(channel->out));
         ASSERT_EQ(1u, boxes.Count());
         EXPECT_EQ("Too many errors writing block\nDo you want to try one more time?", boxes.LastText());
@@ -123,7 +111,7 @@ TEST(ValidateFile, IllegalReply)
 {
     auto *channel = new ScriptedChannel(Bytes({0x42}));
     CValidateFile file(channel);
-    EXPECT_STREQ("WriteBlock: Illegal command: 42", Raised([&] { file.Write("x", 1); }));
+    EXPECT_STREQ("WriteBlock: Illegal command: 42", tov::RaisedText([&] { file.Write("x", 1); }));
 }
 
 TEST(ValidateFile, ReceiverRejectsBadCheckValueAndTakesTheResend)
@@ -158,7 +146,7 @@ TEST(ValidateFile, ReceiverFailures)
     for (const auto &c : cases) {
         CValidateFile file(new ScriptedChannel(c.wire));
         char buf[16];
-        EXPECT_STREQ(c.text, Raised([&] { file.Read(buf, sizeof buf); }));
+        EXPECT_STREQ(c.text, tov::RaisedText([&] { file.Read(buf, sizeof buf); }));
     }
     // A channel that ends inside a block.
     CValidateFile file(new ScriptedChannel(Bytes({2, 10, 0, 0, 0, 'a'})));
