@@ -6,50 +6,33 @@ BEGIN_MESSAGE_MAP(CBxStaticDib, CStatic)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-CBxStaticDib::CBxStaticDib() : m_hDib(nullptr) {}
+CBxStaticDib::CBxStaticDib() = default;
 
 CBxStaticDib::~CBxStaticDib()
 {
-    FreeBitmap();
+    m_dib.DeleteObject();
 }
 
 BOOL CBxStaticDib::LoadBitmap(UINT nIDResource)
 {
-    FreeBitmap();
-    m_hDib = static_cast<HBITMAP>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIDResource), IMAGE_BITMAP, 0,
-                                             0, LR_CREATEDIBSECTION));
+    BOOL ok = m_dib.Load(nIDResource);
     if (m_hWnd)
         Invalidate();
-    return m_hDib != nullptr;
-}
-
-void CBxStaticDib::FreeBitmap()
-{
-    if (m_hDib) {
-        DeleteObject(m_hDib);
-        m_hDib = nullptr;
-    }
+    return ok;
 }
 
 void CBxStaticDib::OnPaint()
 {
     CPaintDC dc(this);
-    if (!m_hDib)
+    if (!m_dib.IsValid())
         return;
-    RECT rc;
-    ::GetClientRect(m_hWnd, &rc);
-    BITMAP bm = {};
-    GetObjectA(m_hDib, sizeof bm, &bm);
-    HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, m_hDib);
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
+    CRect rc;
+    GetClientRect(&rc);
+    m_dib.Draw(dc, rc.left, rc.top, &rc);
 }
 
 void CBxStaticDib::PostNcDestroy()
 {
-    FreeBitmap();
+    m_dib.DeleteObject();
     CStatic::PostNcDestroy();
 }

@@ -1,8 +1,8 @@
 // CBxStaticDib: a static control that paints a device-independent bitmap
-// (the wizard pages' header pictures).
+// (the wizard pages' header pictures) over its whole client area.
 #pragma once
 
-#include "FrameworkWnd.h"
+#include "Dib.h"
 
 class CBxStaticDib : public CStatic {
     DECLARE_SERIAL(CBxStaticDib)
@@ -10,16 +10,17 @@ public:
     CBxStaticDib();
     ~CBxStaticDib() override;
 
-    // The bitmap resource, kept as a DIB section; FALSE when it is missing.
+    // The bitmap resource; FALSE when it is missing.
     BOOL LoadBitmap(UINT nIDResource);
-    BOOL HasBitmap() const { return m_hDib != nullptr; }
-    void FreeBitmap();
+    BOOL HasBitmap() const { return m_dib.IsValid(); }
+    CDib &GetDib() { return m_dib; }
 
 protected:
     afx_msg void OnPaint();
+    // The bitmap goes with the window, after its last message.
     void PostNcDestroy() override;
 
-    HBITMAP m_hDib;
+    CDib m_dib;
 
     DECLARE_MESSAGE_MAP()
 };
