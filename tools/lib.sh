@@ -73,6 +73,9 @@ tov_make_computer() {
         ln -sfn "$TOV_BUILD_DIR" "$WINEPREFIX/dosdevices/t:"
         wine reg add 'HKLM\Software\Wine\Drives' /v t: /d network /f >/dev/null 2>&1
         wine reg add 'HKLM\Software\Wine\Drives' /v d: /d hd /f >/dev/null 2>&1
+        # No window manager runs under Xvfb; unmanaged windows hide and close at
+        # once instead of waiting for one.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
         tov_register_servers 'T:\dist\Tovanel'
         wineserver -w
         touch "$TOV_COMPUTER_DIR/ready"
