@@ -2,46 +2,28 @@
 
 CKernelDLL &CKernelDLL::Instance()
 {
+    // Freed at exit by PDLL's destructor.
     static CKernelDLL s_kernel;
     return s_kernel;
 }
 
-CKernelDLL::CKernelDLL()
-    : m_hModule(nullptr), m_bResolved(FALSE), m_pfnSetThreadExecutionState(nullptr), m_pfnOverride(nullptr)
-{
-}
+CKernelDLL::CKernelDLL() { SetFileName("Kernel32.dll"); }
 
-CKernelDLL::~CKernelDLL()
+void CKernelDLL::ResetProcs()
 {
-    if (m_hModule)
-        FreeLibrary(m_hModule);
-}
-
-BOOL CKernelDLL::Load()
-{
-    if (!m_hModule)
-        m_hModule = LoadLibraryA("Kernel32.dll");
-    if (m_hModule && !m_bResolved) {
-        m_pfnSetThreadExecutionState = reinterpret_cast<PFN_SETTHREADEXECUTIONSTATE>(
-            reinterpret_cast<void *>(GetProcAddress(m_hModule, "SetThreadExecutionState")));
-        m_bResolved = TRUE;
-    }
-    return m_hModule != nullptr;
+    m_resolvedSetState = 0;
+    m_procSetState = nullptr;
 }
 
 EXECUTION_STATE CKernelDLL::SetThreadExecutionState(EXECUTION_STATE esFlags)
 {
     if (m_pfnOverride)
         return m_pfnOverride(esFlags);
-    if (!Load() || !m_pfnSetThreadExecutionState)
+    if (!Load())
         return 0;
-    return m_pfnSetThreadExecutionState(esFlags);
-}
-
-void CKernelDLL::Reset()
-{
-    m_bResolved = FALSE;
-    m_pfnSetThreadExecutionState = nullptr;
+    auto pfn = reinterpret_cast<PFN_SETTHREADEXECUTIONSTATE>(
+        reinterpret_cast<void *>(Resolve(m_resolvedSetState, m_procSetState, "SetThreadExecutionState")));
+    return pfn ? pfn(esFlags) : 0;
 }
 
 CKernelDLL::PFN_SETTHREADEXECUTIONSTATE CKernelDLL::OverrideSetThreadExecutionState(PFN_SETTHREADEXECUTIONSTATE pfn)
