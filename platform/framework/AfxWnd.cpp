@@ -24,8 +24,9 @@ std::unordered_map<HWND, CWnd *> &PermanentMap()
 
 AfxTempMap<HWND, CWnd> &WndTempMap()
 {
-    static thread_local AfxTempMap<HWND, CWnd> map;
-    return map;
+    // Never destroyed: thread-exit destructors would run in an unknown order.
+    static thread_local AfxTempMap<HWND, CWnd> *map = new AfxTempMap<HWND, CWnd>;
+    return *map;
 }
 
 // Routes hWnd's messages to AfxWndProc; the old procedure becomes pWnd's default.
