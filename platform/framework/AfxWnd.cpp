@@ -602,6 +602,29 @@ CWnd *CWnd::GetSafeOwner(CWnd *pParent, HWND *pWndTop)
     return FromHandle(h);
 }
 
+HWND AfxBeginModalOwner(CWnd *pParent, BOOL *pbEnabled)
+{
+    CWnd *pOwner = CWnd::GetSafeOwner(pParent);
+    HWND hWndOwner = pOwner ? pOwner->m_hWnd : nullptr;
+    *pbEnabled = FALSE;
+    if (hWndOwner && hWndOwner != ::GetDesktopWindow() && ::IsWindowEnabled(hWndOwner)) {
+        ::EnableWindow(hWndOwner, FALSE);
+        *pbEnabled = TRUE;
+    }
+    return hWndOwner;
+}
+
+void AfxEndModalOwner(HWND hWndOwner, BOOL bEnabled, HWND hWndModal)
+{
+    if (hWndModal)
+        ::SetWindowPos(hWndModal, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    if (bEnabled)
+        ::EnableWindow(hWndOwner, TRUE);
+    if (hWndOwner && (!hWndModal || ::GetActiveWindow() == hWndModal || !::GetActiveWindow()))
+        ::SetActiveWindow(hWndOwner);
+}
+
 void CWnd::GetWindowText(CString &rString) const
 {
     int n = ::GetWindowTextLengthA(m_hWnd);
