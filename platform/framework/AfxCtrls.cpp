@@ -15,8 +15,9 @@ IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 namespace {
 AfxTempMap<HIMAGELIST, CImageList> &ImageListTempMap()
 {
-    static thread_local AfxTempMap<HIMAGELIST, CImageList> map;
-    return map;
+    // Never destroyed: thread-exit destructors would run in an unknown order.
+    static thread_local AfxTempMap<HIMAGELIST, CImageList> *map = new AfxTempMap<HIMAGELIST, CImageList>;
+    return *map;
 }
 } // namespace
 

@@ -67,26 +67,12 @@ INT_PTR CDialog::DoModal()
     LPCDLGTEMPLATEA lpTemplate = LoadTemplate();
     if (!lpTemplate)
         return -1;
-    CWnd *pOwner = GetSafeOwner(m_pParentWnd);
-    HWND hWndParent = pOwner ? pOwner->m_hWnd : nullptr;
-    BOOL bEnableParent = FALSE;
-    if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
-        ::EnableWindow(hWndParent, FALSE);
-        bEnableParent = TRUE;
-    }
-    if (CreateDlgIndirect(lpTemplate, hWndParent)) {
-        // OnInitDialog may have ended the dialog already.
-        if (m_nFlags & WF_CONTINUEMODAL)
-            RunModalLoop(MLF_SHOWONIDLE);
-        if (m_hWnd)
-            ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    }
-    // The owner comes back before the dialog goes, so that it gets the activation.
-    if (bEnableParent)
-        ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hWndParent);
+    BOOL bEnableParent;
+    HWND hWndParent = AfxBeginModalOwner(m_pParentWnd, &bEnableParent);
+    // OnInitDialog may have ended the dialog already.
+    if (CreateDlgIndirect(lpTemplate, hWndParent) && (m_nFlags & WF_CONTINUEMODAL))
+        RunModalLoop(MLF_SHOWONIDLE);
+    AfxEndModalOwner(hWndParent, bEnableParent, m_hWnd);
     DestroyWindow();
     return m_nModalResult;
 }

@@ -7,20 +7,23 @@ thread_local AfxTempMapBase *t_tempMaps = nullptr;
 
 AfxTempMap<HGDIOBJ, CGdiObject> &GdiTempMap()
 {
-    static thread_local AfxTempMap<HGDIOBJ, CGdiObject> map;
-    return map;
+    // Never destroyed: thread-exit destructors would run in an unknown order.
+    static thread_local AfxTempMap<HGDIOBJ, CGdiObject> *map = new AfxTempMap<HGDIOBJ, CGdiObject>;
+    return *map;
 }
 
 AfxTempMap<HDC, CDC> &DcTempMap()
 {
-    static thread_local AfxTempMap<HDC, CDC> map;
-    return map;
+    // Never destroyed: thread-exit destructors would run in an unknown order.
+    static thread_local AfxTempMap<HDC, CDC> *map = new AfxTempMap<HDC, CDC>;
+    return *map;
 }
 
 AfxTempMap<HMENU, CMenu> &MenuTempMap()
 {
-    static thread_local AfxTempMap<HMENU, CMenu> map;
-    return map;
+    // Never destroyed: thread-exit destructors would run in an unknown order.
+    static thread_local AfxTempMap<HMENU, CMenu> *map = new AfxTempMap<HMENU, CMenu>;
+    return *map;
 }
 } // namespace
 

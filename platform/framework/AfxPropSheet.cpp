@@ -261,13 +261,8 @@ HWND CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
 
 INT_PTR CPropertySheet::DoModal()
 {
-    CWnd *pOwner = GetSafeOwner(m_pParentWnd);
-    HWND hWndParent = pOwner ? pOwner->m_hWnd : nullptr;
-    BOOL bEnableParent = FALSE;
-    if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
-        ::EnableWindow(hWndParent, FALSE);
-        bEnableParent = TRUE;
-    }
+    BOOL bEnableParent;
+    HWND hWndParent = AfxBeginModalOwner(m_pParentWnd, &bEnableParent);
     m_bModeless = FALSE;
     INT_PTR result = -1;
     if (CreateSheet(hWndParent, static_cast<DWORD>(-1), 0)) {
@@ -275,14 +270,8 @@ INT_PTR CPropertySheet::DoModal()
             ShowWindow(SW_SHOWNORMAL);
         RunModalLoop(0);
         result = m_nModalResult;
-        if (m_hWnd)
-            ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     }
-    if (bEnableParent)
-        ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hWndParent);
+    AfxEndModalOwner(hWndParent, bEnableParent, m_hWnd);
     DestroyWindow();
     return result;
 }

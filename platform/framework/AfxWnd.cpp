@@ -24,8 +24,9 @@ std::unordered_map<HWND, CWnd *> &PermanentMap()
 
 AfxTempMap<HWND, CWnd> &WndTempMap()
 {
-    static thread_local AfxTempMap<HWND, CWnd> map;
-    return map;
+    // Never destroyed: thread-exit destructors would run in an unknown order.
+    static thread_local AfxTempMap<HWND, CWnd> *map = new AfxTempMap<HWND, CWnd>;
+    return *map;
 }
 
 // Routes hWnd's messages to AfxWndProc; the old procedure becomes pWnd's default.
@@ -599,6 +600,29 @@ CWnd *CWnd::GetSafeOwner(CWnd *pParent, HWND *pWndTop)
     if (!pParent && h)
         h = ::GetLastActivePopup(h);
     return FromHandle(h);
+}
+
+HWND AfxBeginModalOwner(CWnd *pParent, BOOL *pbEnabled)
+{
+    CWnd *pOwner = CWnd::GetSafeOwner(pParent);
+    HWND hWndOwner = pOwner ? pOwner->m_hWnd : nullptr;
+    *pbEnabled = FALSE;
+    if (hWndOwner && hWndOwner != ::GetDesktopWindow() && ::IsWindowEnabled(hWndOwner)) {
+        ::EnableWindow(hWndOwner, FALSE);
+        *pbEnabled = TRUE;
+    }
+    return hWndOwner;
+}
+
+void AfxEndModalOwner(HWND hWndOwner, BOOL bEnabled, HWND hWndModal)
+{
+    if (hWndModal)
+        ::SetWindowPos(hWndModal, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    if (bEnabled)
+        ::EnableWindow(hWndOwner, TRUE);
+    if (hWndOwner && (!hWndModal || ::GetActiveWindow() == hWndModal || !::GetActiveWindow()))
+        ::SetActiveWindow(hWndOwner);
 }
 
 void CWnd::GetWindowText(CString &rString) const

@@ -245,6 +245,12 @@ protected:
 
 // The main window of the application (or of the calling thread's CWinThread).
 CWnd *AfxGetMainWnd();
+// A modal window's owner: pParent's top-level window (or the main window's
+// last active popup), disabled until AfxEndModalOwner. *pbEnabled says
+// whether it was enabled here.
+HWND AfxBeginModalOwner(CWnd *pParent, BOOL *pbEnabled);
+// Enables the owner again before the modal window goes, so that it gets the activation.
+void AfxEndModalOwner(HWND hWndOwner, BOOL bEnabled, HWND hWndModal);
 // The window procedure of every framework window.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 // The next window this thread creates becomes pWnd (subclassed before its first message).

@@ -89,10 +89,11 @@ BOOL CDib::Draw(CDC &dc, int x, int y, const CRect *prcDst, BOOL bForceBackgroun
     if (!IsValid())
         return FALSE;
     CSize size = GetSize();
-    CPalette *pOld = nullptr;
+    // Plain handles: the splash thread draws too, and keeps no temporary objects.
+    HPALETTE hOld = nullptr;
     if (m_palette.m_hObject) {
-        pOld = dc.SelectPalette(&m_palette, bForceBackground);
-        dc.RealizePalette();
+        hOld = ::SelectPalette(dc.m_hDC, static_cast<HPALETTE>(m_palette.m_hObject), bForceBackground);
+        ::RealizePalette(dc.m_hDC);
     }
     int cx = prcDst ? prcDst->Width() : size.cx;
     int cy = prcDst ? prcDst->Height() : size.cy;
@@ -101,7 +102,7 @@ BOOL CDib::Draw(CDC &dc, int x, int y, const CRect *prcDst, BOOL bForceBackgroun
     ::SetStretchBltMode(dc.m_hDC, COLORONCOLOR);
     int lines = ::StretchDIBits(dc.m_hDC, left, top, cx, cy, 0, 0, size.cx, size.cy, Bits(), Info(), DIB_RGB_COLORS,
                                 SRCCOPY);
-    if (pOld)
-        dc.SelectPalette(pOld, TRUE);
+    if (hOld)
+        ::SelectPalette(dc.m_hDC, hOld, TRUE);
     return lines != 0 && lines != static_cast<int>(GDI_ERROR);
 }
