@@ -13,6 +13,10 @@ endif()
 # Nothing but system DLLs at run time.
 add_link_options(-static -static-libgcc -static-libstdc++)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_SOURCE_DIR} -I${CMAKE_BINARY_DIR}")
+# windres names no included file by itself: its preprocessor writes them, so
+# a change to an included .rc or header rebuilds the resources.
+set(CMAKE_DEPFILE_FLAGS_RC
+    "--preprocessor-arg=-MD --preprocessor-arg=-MT<DEP_TARGET> --preprocessor-arg=-MF<DEP_FILE>")
 
 # Wine's IDL files (for widl imports of the system interfaces) and stdole2.tlb.
 find_path(TOV_WINE_IDL_DIR objidl.idl PATHS /usr/include/wine/wine/windows NO_CMAKE_FIND_ROOT_PATH REQUIRED)
