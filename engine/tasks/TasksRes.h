@@ -11,6 +11,9 @@
 #define IDS_DURATION_S 2202
 #define IDS_SIZE_GIGABYTES 2268
 
+// A rule set that a reference or a modification names cannot be loaded.
+#define IDS_RULESET_MISSING 2250
+
 // The built-in rule sets: the string of each id is its file name in the
 // program's Rules folder.
 #define IDS_RULESET_DESKTOP 2242
