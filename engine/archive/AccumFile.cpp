@@ -1,0 +1,8 @@
+#include "AccumFile.h"
+
+IMPLEMENT_DYNAMIC(CAccumFile, CFile)
+
+ULONGLONG CAccumFile::GetPosition64() const
+{
+    return GetPosition();
+}

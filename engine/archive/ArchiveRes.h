@@ -1,0 +1,33 @@
+// String-table ids of the archive layer's texts. Plain #defines only: the
+// resource compiler reads this file too.
+#ifndef TOVANEL_ARCHIVE_RES_H
+#define TOVANEL_ARCHIVE_RES_H
+
+// Validated blocks.
+#define IDS_READBLOCK_TOO_BIG 2001
+#define IDS_READBLOCK_TOO_MANY_ERRORS 2002
+#define IDS_WRITEBLOCK_ILLEGAL_COMMAND 2003
+#define IDS_WRITEBLOCK_TOO_MANY_ERRORS 2004
+
+// Compressing stream.
+#define IDS_COMPRESS_WHILE_READING 2009
+#define IDS_UNCOMPRESS_WHILE_WRITING 2010
+#define IDS_COMPRESSION_ERROR 2011
+
+// Channels and headers.
+#define IDS_REMOTE_COMPUTER 2037
+#define IDS_CONNECTED_COMPUTER 2038
+#define IDS_INVALID_FILE_HEADER 2039
+#define IDS_INVALID_FILE_VERSION 2040
+#define IDS_CONNECTION_CLOSED 2041
+#define IDS_NETWORK_ERROR 2042
+#define IDS_UNEXPECTED_EOF 2100
+
+// Volume spanning.
+#define IDS_NEXT_FILE_FAILED 2105
+#define IDS_INSERT_BLANK_DISK 2106
+#define IDS_INSERT_DISK 2107
+
+#define IDS_TOO_MANY_BLOCK_ERRORS 2228
+
+#endif
