@@ -4,12 +4,12 @@
 
 #include "BxContract.h"
 #include "KitModule.h"
+#include "Disktrellis.h"
 
 namespace {
 
-// The manager is registered; it is served once its back end is in.
 const KitClass kClasses[] = {
-    {&CLSID_Disktrellis, nullptr, 101},
+    {&CLSID_Disktrellis, KitCreateInstance<Disktrellis>, 101},
 };
 
 CKitModule g_module(kClasses);

@@ -4,12 +4,12 @@
 
 #include "BxContract.h"
 #include "KitModule.h"
+#include "Initrellis.h"
 
 namespace {
 
-// The manager is registered; it is served once its back end is in.
 const KitClass kClasses[] = {
-    {&CLSID_Initrellis, nullptr, 101},
+    {&CLSID_Initrellis, KitCreateInstance<Initrellis>, 101},
 };
 
 CKitModule g_module(kClasses);

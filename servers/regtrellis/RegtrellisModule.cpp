@@ -4,12 +4,12 @@
 
 #include "BxContract.h"
 #include "KitModule.h"
+#include "Regtrellis.h"
 
 namespace {
 
-// The manager is registered; it is served once its back end is in.
 const KitClass kClasses[] = {
-    {&CLSID_Regtrellis, nullptr, 101},
+    {&CLSID_Regtrellis, KitCreateInstance<Regtrellis>, 101},
 };
 
 CKitModule g_module(kClasses);

@@ -1,0 +1,24 @@
+// One folder or file as the disk server describes it: attributes, size, the
+// three times, long and short name. Made from find data, or from a property
+// block received from another computer (then its times are to be set).
+#pragma once
+
+#include "BxChildItem.h"
+
+class CDiskChildItem : public CBxChildItem {
+public:
+    BOOL IsTree() const override { return (m_attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    DWORD GetPropSize() const override { return BXDISK_PROP_SIZE; }
+    void GetProps(BYTE *block) const override;
+    void GetTimes(STATSTG *stat) const override;
+
+    void FromFindData(const WIN32_FIND_DATAA &data);
+    void FromProps(const BYTE *block);
+
+    DWORD m_attributes = 0;
+    FILETIME m_lastWrite = {};
+    FILETIME m_lastAccess = {};
+    FILETIME m_creation = {};
+    CDualString m_shortName;
+    BOOL m_timesGiven = FALSE;
+};
