@@ -1,0 +1,48 @@
+// CRuleList: an ordered list of owned rules; the first rule that decides wins.
+#pragma once
+
+#include "OwningPtrVector.h"
+#include "Rule.h"
+
+class CRuleList {
+public:
+    CRuleList() = default;
+    CRuleList(const CRuleList &other) { CopyFrom(other); }
+    CRuleList &operator=(const CRuleList &other);
+
+    // The first rule, in order, that gives an action other than 0 decides
+    // (action and kind); none gives 0.
+    int Evaluate(CRuleAction &action, CRuleContext &context) const;
+
+    // Count, then per rule its tag and body. Loaded rules are appended; a
+    // tag of no known rule is a damaged file (the archive exception).
+    void Serialize(CArcArchive &ar);
+
+    // Takes ownership.
+    void Add(CRule *pRule) { m_rules.push_back(pRule); }
+    void Delete(int i) { m_rules.Delete(static_cast<size_t>(i)); }
+    void RemoveAll() { m_rules.Clear(); }
+    int GetCount() const { return m_rules.GetSize(); }
+    CRule *GetAt(int i) const { return m_rules[static_cast<size_t>(i)]; }
+
+    // The built-in tables' helpers: each appends one custom rule made from a
+    // pattern text (split at its last "\").
+    CCustomRule *AddCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action, LPCSTR lpszName);
+    CCustomRule *AddCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action, UINT nNameID);
+    CCustomRule *AddIgnoreRule(LPCSTR lpszPattern, DWORD dwFlags, LPCSTR lpszName);
+    CCustomRule *AddIgnoreRule(LPCSTR lpszPattern, DWORD dwFlags, UINT nNameID);
+    CCustomRule *AddIgnoreLeafRule(LPCSTR lpszPattern, LPCSTR lpszName);
+    CCustomRule *AddIgnoreLeafRule(LPCSTR lpszPattern, UINT nNameID);
+    CCustomRule *AddIgnoreTreeRule(LPCSTR lpszPattern, LPCSTR lpszName);
+    CCustomRule *AddIgnoreTreeRule(LPCSTR lpszPattern, UINT nNameID);
+    CCustomRule *AddCopyRule(LPCSTR lpszPattern, DWORD dwFlags, LPCSTR lpszName);
+    CCustomRule *AddCopyRule(LPCSTR lpszPattern, DWORD dwFlags, UINT nNameID);
+    CCustomRule *AddCopyLeafRule(LPCSTR lpszPattern, LPCSTR lpszName);
+    CCustomRule *AddCopyLeafRule(LPCSTR lpszPattern, UINT nNameID);
+
+private:
+    void CopyFrom(const CRuleList &other);
+    CCustomRule *Append(CCustomRule *pRule);
+
+    OwningPtrVector<CRule> m_rules;
+};

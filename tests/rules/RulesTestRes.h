@@ -1,0 +1,3 @@
+#pragma once
+
+#define IDS_TEST_RULE_NAME 2136
