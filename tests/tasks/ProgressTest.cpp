@@ -261,7 +261,7 @@ TEST(ProgressScope, BytesModeAndNestedScopesReuseTheSink)
     outer.AddBytes(1ULL << 38);
     EXPECT_EQ(25, sink.GetPercent());
     {
-        CProgressScope inner(2270u, nullptr, CProgressScope::modeSteps); // an id without a text
+        CProgressScope inner(3u, nullptr, CProgressScope::modeSteps); // an id without a text
         EXPECT_EQ(&sink, inner.GetSink());
         EXPECT_EQ(0, sink.GetPercent()) << "a new title resets the percent";
     }

@@ -1,0 +1,316 @@
+#include "TolvaApp.h"
+
+#include "TasksRes.h"
+
+namespace {
+
+const char kSettings[] = "Settings";
+const char kInstall[] = "Install";
+
+CTolvaApp::PFN_EXITWINDOWSEX g_pfnExitWindowsEx = ExitWindowsEx;
+
+BOOL FileExists(LPCSTR path)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(path, &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return FALSE;
+    FindClose(h);
+    return TRUE;
+}
+
+void MakeFolder(const CString &path)
+{
+    CString folder = path;
+    if (folder.GetLength() > 3 && folder[folder.GetLength() - 1] == '\\')
+        folder = folder.Left(folder.GetLength() - 1);
+    CreateDirectoryA(folder, nullptr);
+}
+
+LRESULT CALLBACK PlaceholderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+} // namespace
+
+const UINT CTolvaApp::kBuiltinRuleSets[14] = {
+    IDS_RULESET_BASE,      IDS_RULESET_COMPNOSYS,     IDS_RULESET_COMPSYS,   IDS_RULESET_DESKTOP,
+    IDS_RULESET_DRIVECONLY, IDS_RULESET_FILESONLY,    IDS_RULESET_IESET,     IDS_RULESET_INI,
+    IDS_RULESET_NOACCESSORIES, IDS_RULESET_NOWINDOWS, IDS_RULESET_NULL,      IDS_RULESET_PST,
+    IDS_RULESET_ORBELIN,   IDS_RULESET_WORDSET,
+};
+
+CTolvaApp *GetTolvaApp()
+{
+    return static_cast<CTolvaApp *>(GetApp());
+}
+
+CTolvaApp::CTolvaApp()
+    : m_dwMaxFileSize(kDefaultMaxFileSize), m_dwBroadcastPort(kDefaultBroadcastPort), m_dwCommandPort(0),
+      m_dwDataPort(0), m_pJournalTemplate(nullptr), m_pSnapshotTemplate(nullptr), m_pVanTemplate(nullptr),
+      m_pRuleSetTemplate(nullptr), m_pProject(nullptr), m_pThisMachine(nullptr), m_strWindowClass("TovanelApp"),
+      m_hPlaceholderWnd(nullptr)
+{
+}
+
+CTolvaApp::~CTolvaApp() = default;
+
+CTolvaApp::PFN_EXITWINDOWSEX CTolvaApp::SetExitWindowsHook(PFN_EXITWINDOWSEX pfn)
+{
+    PFN_EXITWINDOWSEX prev = g_pfnExitWindowsEx;
+    g_pfnExitWindowsEx = pfn ? pfn : ExitWindowsEx;
+    return prev;
+}
+
+BOOL CTolvaApp::InitInstance()
+{
+    // The rest of the start-up (single instance, window class, OLE, command
+    // line, splash, document templates, project, main frame) comes with the
+    // Control Center; the engine's set-up runs after the main window exists.
+    SetRegistryKey("Bexolt");
+    LoadStdProfileSettings(0);
+    if (!CBxApp::InitInstance())
+        return FALSE;
+    m_strTitle = GetProfileString(kInstall, "Title", m_pszAppName);
+    if (!CreatePlaceholderMainWindow())
+        return FALSE;
+    if (!InitSubsystems())
+        return FALSE;
+    ShowWindow(m_hPlaceholderWnd, m_nCmdShow);
+    UpdateWindow(m_hPlaceholderWnd);
+    return TRUE;
+}
+
+BOOL CTolvaApp::CreatePlaceholderMainWindow()
+{
+    WNDCLASSA wc = {};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = PlaceholderProc;
+    wc.hInstance = m_hInstance;
+    wc.hIcon = LoadIconA(m_hInstance, MAKEINTRESOURCEA(128));
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "TovanelPlaceholder";
+    RegisterClassA(&wc);
+    m_hPlaceholderWnd = CreateWindowA(wc.lpszClassName, m_strTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, 640, 480, nullptr, nullptr, m_hInstance, nullptr);
+    return m_hPlaceholderWnd != nullptr;
+}
+
+int CTolvaApp::ExitInstance()
+{
+    return CBxApp::ExitInstance();
+}
+
+void CTolvaApp::ReadSettings()
+{
+    // "Max File Size" is the user's own; everything else is the machine's.
+    m_dwMaxFileSize = CWinApp::GetProfileInt(kSettings, "Max File Size", kDefaultMaxFileSize);
+    // A volume of 0 bytes (or a few) would make a spanned van of countless
+    // files or none at all.
+    if (m_dwMaxFileSize < kMinMaxFileSize)
+        m_dwMaxFileSize = kDefaultMaxFileSize;
+    m_dwBroadcastPort = CBxApp::GetProfileInt(kSettings, "Broadcast Port", kDefaultBroadcastPort);
+    m_dwCommandPort = CBxApp::GetProfileInt(kSettings, "Command Port", 0);
+    m_dwDataPort = CBxApp::GetProfileInt(kSettings, "Data Port", 0);
+    CBxApp::ReadSettings();
+}
+
+void CTolvaApp::SaveSettings() {}
+
+BOOL CTolvaApp::InitSubsystems()
+{
+    // 1. The tree types (disk, registry, INI) join the registry here and
+    //    load their titles.                                  [tree types]
+
+    // The first unload must be able to write its undo van, and the rule
+    // sets need their folder.
+    MakeFolder(GetProgramFilePath("Rules", ""));
+    MakeFolder(GetProgramFilePath("Logs", ""));
+
+    // 2. The built-in rule-set files, 3. the default rule set.
+    for (UINT id : kBuiltinRuleSets)
+        WriteBuiltinRuleSet(id);
+    WriteDefaultRuleSetList();
+
+    // 4. Orbelin records the current start-up entries.
+    LaunchStartupManager();
+
+    // 5. This computer and its identity; 6. each tree type's InitMachine
+    //    ("Error initializing tree manager. Please re-install Tovanel." and
+    //    FALSE on the first failure); 7. the computer joins the project.
+    //                                                       [computers]
+
+    // 8. The undo ring.
+    m_undoRing.SetFolder(GetProgramFilePath("Logs", ""));
+    m_undoRing.SetPrefix("Undo");
+    m_undoRing.SetExtension(GetDocExtension(docVan));
+    m_undoRing.Scan();
+
+    // 9. The parallel ports (their number does not matter here).
+    //                                                       [parallel ports]
+    // 10. The network; a failure returns FALSE.             [network]
+    // 11. The main frame's poll timer.                      [main frame]
+    return TRUE;
+}
+
+void CTolvaApp::WriteBuiltinRuleSet(UINT nID)
+{
+    CString path = GetRuleSetPathById(nID);
+    // An existing file, also one the user changed, is never overwritten.
+    if (FileExists(path))
+        return;
+    // The rule set is made from each tree type's default rules for nID and
+    // saved to path (a failed save is not reported).       [rule sets]
+}
+
+void CTolvaApp::WriteDefaultRuleSetList()
+{
+    CString path = GetDefaultRuleSetListPath();
+    if (FileExists(path))
+        return;
+    // "Base" merged with the add-ons that the migration-modification menus
+    // select by default, saved to path when every file loads. [rule sets]
+}
+
+void CTolvaApp::LaunchStartupManager()
+{
+    LPCSTR savedProfile = m_pszProfileName;
+    m_pszProfileName = "Orbelin";
+    CString folder = GetProfileString(kInstall, "InstallDirectory", GetProgramFilePath("", "Orbelin"));
+    CString exe = GetProfileString(kInstall, "Executable", "Orbelin.exe");
+    m_pszProfileName = savedProfile;
+
+    // A drive root keeps its backslash.
+    if (folder.GetLength() > 3 && folder[folder.GetLength() - 1] == '\\')
+        folder = folder.Left(folder.GetLength() - 1);
+    m_strStartupManagerFolder = folder;
+    m_strStartupManagerExe = folder;
+    if (!exe.IsEmpty()) {
+        if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '\\')
+            m_strStartupManagerExe += '\\';
+        m_strStartupManagerExe += exe;
+    }
+
+    // The path is quoted: a folder with blanks must not start something else.
+    CString cmd;
+    cmd.Format("\"%s\" /ExitImmediately", static_cast<LPCSTR>(m_strStartupManagerExe));
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (CreateProcessA(m_strStartupManagerExe, cmd.GetBuffer(cmd.GetLength()), nullptr, nullptr, FALSE, 0, nullptr,
+                       nullptr, &si, &pi)) {
+        WaitForInputIdle(pi.hProcess, 4000);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+    cmd.ReleaseBuffer();
+}
+
+BOOL CTolvaApp::ExitWindowsWithPrivilege(UINT uFlags)
+{
+    HANDLE token = nullptr;
+    TOKEN_PRIVILEGES prev = {};
+    DWORD prevSize = sizeof prev;
+    BOOL nt = IsNT();
+    if (nt) {
+        TOKEN_PRIVILEGES tp = {};
+        if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &tp.Privileges[0].Luid))
+            return FALSE;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
+            return FALSE;
+        tp.PrivilegeCount = 1;
+        tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+        AdjustTokenPrivileges(token, FALSE, &tp, sizeof prev, &prev, &prevSize);
+        if (GetLastError() != ERROR_SUCCESS) {
+            CloseHandle(token);
+            return FALSE;
+        }
+    }
+    BOOL result = g_pfnExitWindowsEx(uFlags, 0);
+    if (nt) {
+        AdjustTokenPrivileges(token, FALSE, &prev, 0, nullptr, nullptr);
+        CloseHandle(token);
+    }
+    return result;
+}
+
+void CTolvaApp::AddTreeType(CTreeType *pType, UINT nTypeId)
+{
+    m_treeTypes.push_back({nTypeId, pType});
+}
+
+CTreeType *CTolvaApp::FindTreeType(UINT nTypeId) const
+{
+    for (const auto &entry : m_treeTypes) {
+        if (entry.nTypeId == nTypeId)
+            return entry.pType;
+    }
+    return nullptr;
+}
+
+CString CTolvaApp::GetDocExtension(DocKind kind) const
+{
+    // The document templates' filter extensions once they stand; the same
+    // texts until then.                                     [document templates]
+    static const char *const kExtensions[] = {".qdj", ".qds", ".qdv", ".qdr"};
+    return kExtensions[kind];
+}
+
+CString CTolvaApp::GetProgramFilePath(LPCSTR lpszSubfolder, LPCSTR lpszName) const
+{
+    CString path = GetModuleFolder();
+    if (lpszSubfolder && *lpszSubfolder) {
+        path += lpszSubfolder;
+        path += '\\';
+    }
+    path += lpszName;
+    return path;
+}
+
+CString CTolvaApp::GetProgramFilePathExt(LPCSTR lpszSubfolder, LPCSTR lpszName, DocKind kind) const
+{
+    return GetProgramFilePath(lpszSubfolder, CString(lpszName) + GetDocExtension(kind));
+}
+
+CString CTolvaApp::GetFillJournalPath() const
+{
+    return GetProgramFilePathExt("Logs", "Fill", docJournal);
+}
+
+CString CTolvaApp::GetFillModsLogPath() const
+{
+    return GetProgramFilePath("Logs", "FillMods.txt");
+}
+
+CString CTolvaApp::GetUnloadJournalPath() const
+{
+    return GetProgramFilePathExt("Logs", "Unload", docJournal);
+}
+
+CString CTolvaApp::GetUndoJournalPath() const
+{
+    return GetProgramFilePathExt("Logs", "Undo", docJournal);
+}
+
+CString CTolvaApp::GetDefaultRuleSetListPath() const
+{
+    return GetProgramFilePathExt("Rules", "Default", docRuleSet);
+}
+
+CString CTolvaApp::GetRuleSetPath(LPCSTR lpszName) const
+{
+    return GetProgramFilePathExt("Rules", lpszName, docRuleSet);
+}
+
+CString CTolvaApp::GetRuleSetPathById(UINT nID) const
+{
+    CString name;
+    name.LoadString(nID);
+    return GetRuleSetPath(name);
+}

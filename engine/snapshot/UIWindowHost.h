@@ -1,0 +1,32 @@
+// Where the project items reach the windows: list windows, their documents
+// and the property dialogs live in the window half of the program, which
+// installs a host at start-up. Without one, nothing opens.
+#pragma once
+
+#include <windows.h>
+
+class CDocument;
+class CNVTree;
+class CTreeBranch;
+class CTreeRoot;
+class CUIRoot;
+
+class CUIWindowHost {
+public:
+    virtual ~CUIWindowHost() {}
+    // Brings the frame of the document's first view to the front.
+    virtual void ActivateDocument(CDocument *pDoc) = 0;
+    virtual void CloseDocument(CDocument *pDoc) = 0;
+    // A snapshot window on node (with its branch, or none for the full
+    // tree) for the item, titled as given.
+    virtual void OpenSnapshotWindow(CNVTree *pNode, CTreeBranch *pBranch, CTreeRoot *pRoot, CUIRoot *pItem,
+                                    LPCSTR lpszTitle) = 0;
+    // The modal property dialogs of a tree root, its categories and a branch.
+    virtual void ShowTreeRootProperties(CTreeRoot *pRoot) = 0;
+    virtual void ShowCategoryProperties(CTreeRoot *pRoot) = 0;
+    virtual void ShowBranchProperties(CTreeBranch *pBranch) = 0;
+};
+
+CUIWindowHost *GetUIWindowHost();
+// Returns the previous host.
+CUIWindowHost *SetUIWindowHost(CUIWindowHost *pHost);

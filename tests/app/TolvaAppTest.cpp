@@ -1,0 +1,272 @@
+// The application object's engine services: settings and their stores, the
+// program's paths, the engine set-up's folders and undo ring, the run of the
+// start-up manager, the tree-type registry and the restart seam.
+#include <gtest/gtest.h>
+
+#include "AfxWinApp.h"
+#include "TestSupport.h"
+#include "TolvaApp.h"
+
+#include <shlwapi.h>
+
+#include <string>
+
+namespace {
+
+// An application object over a temp program folder and a maker key of its
+// own (both removed afterwards).
+class TestApp : public CTolvaApp {
+public:
+    explicit TestApp(const std::string &folder) { m_folder = folder + "\\"; }
+    void Start(const std::string &makerKey)
+    {
+        AfxWinInit(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_HIDE);
+        InitApplication();
+        m_strModuleFolder = m_folder.c_str();
+        SetRegistryKey(makerKey.c_str());
+    }
+    std::string m_folder;
+};
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        maker = tov::UniqueName("TovMaker");
+        app.Start(maker);
+    }
+    void TearDown() override
+    {
+        SHDeleteKeyA(HKEY_CURRENT_USER, ("Software\\" + maker).c_str());
+        SHDeleteKeyA(HKEY_LOCAL_MACHINE, ("software\\" + maker).c_str());
+    }
+    void SetDword(HKEY root, const std::string &profile, const char *section, const char *name, DWORD v)
+    {
+        std::string key = std::string(root == HKEY_CURRENT_USER ? "Software\\" : "software\\") + maker + "\\" +
+                          profile + "\\" + section;
+        ASSERT_EQ(ERROR_SUCCESS, SHSetValueA(root, key.c_str(), name, REG_DWORD, &v, sizeof v));
+    }
+    void SetString(HKEY root, const std::string &profile, const char *section, const char *name,
+                   const std::string &v)
+    {
+        std::string key = std::string(root == HKEY_CURRENT_USER ? "Software\\" : "software\\") + maker + "\\" +
+                          profile + "\\" + section;
+        ASSERT_EQ(ERROR_SUCCESS,
+                  SHSetValueA(root, key.c_str(), name, REG_SZ, v.c_str(), static_cast<DWORD>(v.size() + 1)));
+    }
+
+    tov::TempDir dir;
+    TestApp app{dir.Path()};
+    std::string maker;
+};
+
+TEST_F(AppFixture, SettingsDefaultsOnACleanComputer)
+{
+    app.m_dwMaxFileSize = app.m_dwBroadcastPort = app.m_dwCommandPort = app.m_dwDataPort = 0xdeadbeef;
+    app.ReadSettings();
+    EXPECT_EQ(629145600u, app.m_dwMaxFileSize);
+    EXPECT_EQ(29717u, app.m_dwBroadcastPort);
+    EXPECT_EQ(0u, app.m_dwCommandPort);
+    EXPECT_EQ(0u, app.m_dwDataPort);
+}
+
+TEST_F(AppFixture, EachSettingComesFromItsOwnStore)
+{
+    // Each value in the wrong store is ignored ...
+    SetDword(HKEY_LOCAL_MACHINE, "Tovanel", "Settings", "Max File Size", 1000000);
+    SetDword(HKEY_CURRENT_USER, "Tovanel", "Settings", "Broadcast Port", 1111);
+    SetDword(HKEY_CURRENT_USER, "Tovanel", "Settings", "Command Port", 2222);
+    SetDword(HKEY_CURRENT_USER, "Tovanel", "Settings", "Data Port", 3333);
+    app.ReadSettings();
+    EXPECT_EQ(629145600u, app.m_dwMaxFileSize);
+    EXPECT_EQ(29717u, app.m_dwBroadcastPort);
+    EXPECT_EQ(0u, app.m_dwCommandPort);
+    EXPECT_EQ(0u, app.m_dwDataPort);
+
+    // ... and read from the right one.
+    SetDword(HKEY_CURRENT_USER, "Tovanel", "Settings", "Max File Size", 2000000);
+    SetDword(HKEY_LOCAL_MACHINE, "Tovanel", "Settings", "Broadcast Port", 0);
+    SetDword(HKEY_LOCAL_MACHINE, "Tovanel", "Settings", "Command Port", 4444);
+    SetDword(HKEY_LOCAL_MACHINE, "Tovanel", "Settings", "Data Port", 5555);
+    app.ReadSettings();
+    EXPECT_EQ(2000000u, app.m_dwMaxFileSize);
+    EXPECT_EQ(0u, app.m_dwBroadcastPort) << "0 selects the mailslot and is kept";
+    EXPECT_EQ(4444u, app.m_dwCommandPort);
+    EXPECT_EQ(5555u, app.m_dwDataPort);
+}
+
+TEST_F(AppFixture, TooSmallVolumeSizeReadsAsTheDefault)
+{
+    struct {
+        DWORD stored, read;
+    } cases[] = {{0, 629145600}, {1, 629145600}, {65535, 629145600}, {65536, 65536}, {700000000, 700000000}};
+    for (const auto &c : cases) {
+        SetDword(HKEY_CURRENT_USER, "Tovanel", "Settings", "Max File Size", c.stored);
+        app.ReadSettings();
+        EXPECT_EQ(c.read, app.m_dwMaxFileSize) << c.stored;
+    }
+}
+
+TEST_F(AppFixture, ProgramPaths)
+{
+    const std::string f = app.m_folder;
+    EXPECT_EQ(f + "Logs\\Fill.qdj", app.GetFillJournalPath().Str());
+    EXPECT_EQ(f + "Logs\\FillMods.txt", app.GetFillModsLogPath().Str());
+    EXPECT_EQ(f + "Logs\\Unload.qdj", app.GetUnloadJournalPath().Str());
+    EXPECT_EQ(f + "Logs\\Undo.qdj", app.GetUndoJournalPath().Str());
+    EXPECT_EQ(f + "Rules\\Default.qdr", app.GetDefaultRuleSetListPath().Str());
+    EXPECT_EQ(f + "Rules\\Mine.qdr", app.GetRuleSetPath("Mine").Str());
+    EXPECT_EQ(f + "Rules\\Base.qdr", app.GetRuleSetPathById(2249).Str());
+    EXPECT_EQ(f + "x.txt", app.GetProgramFilePath("", "x.txt").Str());
+    EXPECT_EQ(f + "Logs\\", app.GetProgramFilePath("Logs", "").Str());
+}
+
+TEST_F(AppFixture, BuiltinRuleSetIdsNameTheirFiles)
+{
+    const char *const names[] = {"Base", "CompNoSys-AddOn", "CompSys-AddOn", "Desktop-AddOn",
+                                 "DriveCOnly-AddOn", "FilesOnly-AddOn", "IeSet-AddOn", "Ini-AddOn",
+                                 "NoAccessories-AddOn", "NoWindows-AddOn", "Null", "Pst-AddOn",
+                                 "Orbelin-AddOn", "WordSet-AddOn"};
+    const UINT ids[] = {2249, 2246, 2264, 2242, 2267, 2247, 2245, 2262, 2270, 2269, 2256, 2243, 2248, 2244};
+    for (size_t i = 0; i < 14; ++i) {
+        EXPECT_EQ(ids[i], CTolvaApp::kBuiltinRuleSets[i]) << i;
+        EXPECT_EQ(app.m_folder + "Rules\\" + names[i] + ".qdr", app.GetRuleSetPathById(ids[i]).Str());
+    }
+}
+
+TEST_F(AppFixture, SetUpCreatesMissingFoldersAndScansTheUndoRing)
+{
+    ASSERT_FALSE(tov::FileExists(app.m_folder + "Logs"));
+    ASSERT_TRUE(app.InitSubsystems());
+    EXPECT_TRUE(tov::FileExists(app.m_folder + "Rules"));
+    EXPECT_TRUE(tov::FileExists(app.m_folder + "Logs"));
+    EXPECT_TRUE(app.m_undoRing.IsScanned());
+    EXPECT_TRUE(app.m_undoRing.IsEmpty());
+    EXPECT_EQ(app.m_folder + "Logs\\Undo0.qdv", app.m_undoRing.GetNextName().Str());
+
+    // A second start finds the ring as the unloads left it.
+    ASSERT_TRUE(tov::WriteFileBytes(app.m_folder + "Logs\\Undo0.qdv", "van"));
+    ASSERT_TRUE(tov::WriteFileBytes(app.m_folder + "Logs\\Undo1.qdv", "van"));
+    ASSERT_TRUE(app.InitSubsystems());
+    EXPECT_EQ(app.m_folder + "Logs\\Undo1.qdv", app.m_undoRing.GetNewestName().Str());
+}
+
+TEST_F(AppFixture, FindTreeTypeTable)
+{
+    CTreeType *disk = reinterpret_cast<CTreeType *>(0x100);
+    CTreeType *reg = reinterpret_cast<CTreeType *>(0x114);
+    CTreeType *ini = reinterpret_cast<CTreeType *>(0x105);
+    EXPECT_EQ(nullptr, app.FindTreeType(100)) << "empty registry";
+    app.AddTreeType(disk, 100);
+    app.AddTreeType(reg, 114);
+    app.AddTreeType(ini, 105);
+    struct {
+        UINT id;
+        CTreeType *type;
+    } cases[] = {{100, disk}, {114, reg}, {105, ini}, {0, nullptr}, {101, nullptr}, {0x8000, nullptr}};
+    for (const auto &c : cases)
+        EXPECT_EQ(c.type, app.FindTreeType(c.id)) << c.id;
+    ASSERT_EQ(3u, app.GetTreeTypeCount());
+    EXPECT_EQ(disk, app.GetTreeType(0));
+    EXPECT_EQ(ini, app.GetTreeType(2));
+}
+
+class StartupManagerFixture : public AppFixture {
+protected:
+    // The stub in a folder with blanks, under a name with a blank.
+    std::string Install(const std::string &exeName)
+    {
+        std::string folder = dir / "Start Up Manager";
+        tov::MakeDirs(folder);
+        std::string stub = tov::ProgramFolder() + "\\..\\..\\tests\\bin\\startup_stub.exe";
+        EXPECT_TRUE(CopyFileA(stub.c_str(), (folder + "\\" + exeName).c_str(), FALSE)) << stub;
+        return folder;
+    }
+    std::string RecordedCommandLine(const std::string &folder)
+    {
+        std::string text;
+        std::string file = folder + "\\cmdline.txt";
+        tov::PumpUntil([&] { return tov::ReadFileBytes(file, &text) && !text.empty(); }, 20000);
+        return text;
+    }
+};
+
+TEST_F(StartupManagerFixture, RunsTheInstalledExecutableQuoted)
+{
+    std::string folder = Install("Stub Orbelin.exe");
+    SetString(HKEY_LOCAL_MACHINE, "Orbelin", "Install", "InstallDirectory", folder + "\\");
+    SetString(HKEY_LOCAL_MACHINE, "Orbelin", "Install", "Executable", "Stub Orbelin.exe");
+    LPCSTR profileBefore = app.m_pszProfileName;
+    app.LaunchStartupManager();
+    EXPECT_STREQ(profileBefore, app.m_pszProfileName);
+    EXPECT_STREQ("Tovanel", app.m_pszProfileName);
+    EXPECT_EQ(folder, app.m_strStartupManagerFolder.Str()) << "the trailing backslash is cut";
+    EXPECT_EQ(folder + "\\Stub Orbelin.exe", app.m_strStartupManagerExe.Str());
+    EXPECT_EQ("\"" + folder + "\\Stub Orbelin.exe\" /ExitImmediately", RecordedCommandLine(folder));
+}
+
+TEST_F(StartupManagerFixture, DefaultsAndOddValues)
+{
+    // Nothing installed: the program folder's Orbelin\Orbelin.exe, which is
+    // missing here; nothing is reported.
+    app.LaunchStartupManager();
+    EXPECT_EQ(app.m_folder + "Orbelin", app.m_strStartupManagerFolder.Str());
+    EXPECT_EQ(app.m_folder + "Orbelin\\Orbelin.exe", app.m_strStartupManagerExe.Str());
+
+    // A drive root keeps its backslash.
+    SetString(HKEY_LOCAL_MACHINE, "Orbelin", "Install", "InstallDirectory", "D:\\");
+    app.LaunchStartupManager();
+    EXPECT_EQ("D:\\", app.m_strStartupManagerFolder.Str());
+    EXPECT_EQ("D:\\Orbelin.exe", app.m_strStartupManagerExe.Str());
+
+    // An empty executable name makes the folder the executable.
+    std::string folder = Install("Orbelin.exe");
+    SetString(HKEY_LOCAL_MACHINE, "Orbelin", "Install", "InstallDirectory", folder);
+    SetString(HKEY_LOCAL_MACHINE, "Orbelin", "Install", "Executable", "");
+    app.LaunchStartupManager();
+    EXPECT_EQ(folder, app.m_strStartupManagerExe.Str());
+    EXPECT_FALSE(tov::FileExists(folder + "\\cmdline.txt"));
+}
+
+// The restart as the system would see it: the flags, and whether the
+// shutdown privilege was enabled at that moment.
+UINT g_exitFlags;
+int g_exitCalls;
+BOOL g_privilegeDuringExit;
+
+BOOL ShutdownPrivilegeEnabled()
+{
+    HANDLE token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return FALSE;
+    PRIVILEGE_SET set = {};
+    set.PrivilegeCount = 1;
+    LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &set.Privilege[0].Luid);
+    BOOL enabled = FALSE;
+    PrivilegeCheck(token, &set, &enabled);
+    CloseHandle(token);
+    return enabled;
+}
+
+BOOL WINAPI RecordExit(UINT flags, DWORD)
+{
+    g_exitFlags = flags;
+    ++g_exitCalls;
+    g_privilegeDuringExit = ShutdownPrivilegeEnabled();
+    return TRUE;
+}
+
+TEST_F(AppFixture, RestartEnablesTheShutdownPrivilegeAroundTheCall)
+{
+    g_exitCalls = 0;
+    BOOL before = ShutdownPrivilegeEnabled();
+    auto prev = CTolvaApp::SetExitWindowsHook(RecordExit);
+    EXPECT_TRUE(app.ExitWindowsWithPrivilege(EWX_REBOOT));
+    CTolvaApp::SetExitWindowsHook(prev);
+    EXPECT_EQ(1, g_exitCalls);
+    EXPECT_EQ(static_cast<UINT>(EWX_REBOOT), g_exitFlags);
+    EXPECT_TRUE(g_privilegeDuringExit);
+    EXPECT_EQ(before, ShutdownPrivilegeEnabled()) << "the previous state comes back";
+}
+
+} // namespace
