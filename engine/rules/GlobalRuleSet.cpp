@@ -3,6 +3,8 @@
 #include "ArcArchive.h"
 #include "RuleSetArcHelper.h"
 
+#include <utility>
+
 CGlobalRuleSet::CGlobalRuleSet(const CGlobalRuleSet &other)
 {
     for (const CTypeRuleSet *pSet : other.m_typeSets)
@@ -12,9 +14,8 @@ CGlobalRuleSet::CGlobalRuleSet(const CGlobalRuleSet &other)
 CGlobalRuleSet &CGlobalRuleSet::operator=(const CGlobalRuleSet &other)
 {
     if (this != &other) {
-        m_typeSets.Clear();
-        for (const CTypeRuleSet *pSet : other.m_typeSets)
-            m_typeSets.push_back(new CTypeRuleSet(*pSet));
+        CGlobalRuleSet copy(other);
+        m_typeSets = std::move(copy.m_typeSets);
     }
     return *this;
 }

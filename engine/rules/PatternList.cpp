@@ -99,8 +99,7 @@ void CPatternList::Serialize(CArcArchive &ar)
     // The count comes from a file: read one pattern at a time, never
     // reserving room for what the count claims.
     DWORD n = ReadVarCount(ar);
-    for (DWORD i = 0; i < n; ++i)
-        {
+    for (DWORD i = 0; i < n; ++i) {
         CString pattern;
         ReadArcString(ar, pattern);
         m_patterns.push_back(pattern);

@@ -24,16 +24,9 @@ int CDefaultRule::Evaluate(CRuleAction &action, CRuleContext &context) const
 
 CCustomRule::CCustomRule() : CRule(RULE_TAG_CUSTOM, ""), m_dwFlags(RULE_FLAGS_NEW) {}
 
-CCustomRule::CCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action, LPCSTR lpszName)
-    : CRule(RULE_TAG_CUSTOM, lpszName), m_dwFlags(dwFlags), m_action(action)
+CCustomRule::CCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action, const CRuleName &name)
+    : CRule(RULE_TAG_CUSTOM, name), m_dwFlags(dwFlags), m_action(action)
 {
-    SetPattern(lpszPattern);
-}
-
-CCustomRule::CCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action, UINT nNameID)
-    : CRule(RULE_TAG_CUSTOM, ""), m_dwFlags(dwFlags), m_action(action)
-{
-    m_strName.LoadString(nNameID);
     SetPattern(lpszPattern);
 }
 

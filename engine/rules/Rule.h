@@ -25,6 +25,18 @@ enum : DWORD {
     RULE_FLAGS_TREES = RULE_TREE | RULE_ABSENT | RULE_PRESENT    // 14
 };
 
+// A rule's name as the built-in tables give it: a text, or the id of a
+// string-table text (loaded now, so files hold the text).
+class CRuleName {
+public:
+    CRuleName(LPCSTR lpszText) : m_strText(lpszText) {}
+    CRuleName(UINT nTextID) { m_strText.LoadString(nTextID); }
+    operator LPCSTR() const { return m_strText; }
+
+private:
+    CString m_strText;
+};
+
 class CRule {
 public:
     CRule(int nTag, LPCSTR lpszName) : m_nTag(nTag), m_strName(lpszName) {}
@@ -61,8 +73,7 @@ public:
     // A new rule: either existence, no kind (matches nothing), no patterns.
     CCustomRule();
     // From a table entry: the pattern text is split by SetPattern.
-    CCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action, LPCSTR lpszName);
-    CCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action, UINT nNameID);
+    CCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action, const CRuleName &name);
     CCustomRule(const CCustomRule &other) = default;
     CCustomRule &operator=(const CCustomRule &other) = default;
 

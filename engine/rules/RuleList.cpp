@@ -53,68 +53,35 @@ void CRuleList::Serialize(CArcArchive &ar)
     }
 }
 
-CCustomRule *CRuleList::Append(CCustomRule *pRule)
+CCustomRule *CRuleList::AddCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action,
+                                      const CRuleName &name)
 {
+    CCustomRule *pRule = new CCustomRule(lpszPattern, dwFlags, action, name);
     m_rules.push_back(pRule);
     return pRule;
 }
 
-CCustomRule *CRuleList::AddCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action, LPCSTR lpszName)
+CCustomRule *CRuleList::AddIgnoreRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleName &name)
 {
-    return Append(new CCustomRule(lpszPattern, dwFlags, action, lpszName));
+    return AddCustomRule(lpszPattern, dwFlags, CRuleAction(CRuleAction::actionIgnore), name);
 }
 
-CCustomRule *CRuleList::AddCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action, UINT nNameID)
+CCustomRule *CRuleList::AddIgnoreLeafRule(LPCSTR lpszPattern, const CRuleName &name)
 {
-    return Append(new CCustomRule(lpszPattern, dwFlags, action, nNameID));
+    return AddIgnoreRule(lpszPattern, RULE_FLAGS_LEAVES, name);
 }
 
-CCustomRule *CRuleList::AddIgnoreRule(LPCSTR lpszPattern, DWORD dwFlags, LPCSTR lpszName)
+CCustomRule *CRuleList::AddIgnoreTreeRule(LPCSTR lpszPattern, const CRuleName &name)
 {
-    return AddCustomRule(lpszPattern, dwFlags, CRuleAction(CRuleAction::actionIgnore), lpszName);
+    return AddIgnoreRule(lpszPattern, RULE_FLAGS_TREES, name);
 }
 
-CCustomRule *CRuleList::AddIgnoreRule(LPCSTR lpszPattern, DWORD dwFlags, UINT nNameID)
+CCustomRule *CRuleList::AddCopyRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleName &name)
 {
-    return AddCustomRule(lpszPattern, dwFlags, CRuleAction(CRuleAction::actionIgnore), nNameID);
+    return AddCustomRule(lpszPattern, dwFlags, CRuleAction(CRuleAction::actionCopy), name);
 }
 
-CCustomRule *CRuleList::AddIgnoreLeafRule(LPCSTR lpszPattern, LPCSTR lpszName)
+CCustomRule *CRuleList::AddCopyLeafRule(LPCSTR lpszPattern, const CRuleName &name)
 {
-    return AddIgnoreRule(lpszPattern, RULE_FLAGS_LEAVES, lpszName);
-}
-
-CCustomRule *CRuleList::AddIgnoreLeafRule(LPCSTR lpszPattern, UINT nNameID)
-{
-    return AddIgnoreRule(lpszPattern, RULE_FLAGS_LEAVES, nNameID);
-}
-
-CCustomRule *CRuleList::AddIgnoreTreeRule(LPCSTR lpszPattern, LPCSTR lpszName)
-{
-    return AddIgnoreRule(lpszPattern, RULE_FLAGS_TREES, lpszName);
-}
-
-CCustomRule *CRuleList::AddIgnoreTreeRule(LPCSTR lpszPattern, UINT nNameID)
-{
-    return AddIgnoreRule(lpszPattern, RULE_FLAGS_TREES, nNameID);
-}
-
-CCustomRule *CRuleList::AddCopyRule(LPCSTR lpszPattern, DWORD dwFlags, LPCSTR lpszName)
-{
-    return AddCustomRule(lpszPattern, dwFlags, CRuleAction(CRuleAction::actionCopy), lpszName);
-}
-
-CCustomRule *CRuleList::AddCopyRule(LPCSTR lpszPattern, DWORD dwFlags, UINT nNameID)
-{
-    return AddCustomRule(lpszPattern, dwFlags, CRuleAction(CRuleAction::actionCopy), nNameID);
-}
-
-CCustomRule *CRuleList::AddCopyLeafRule(LPCSTR lpszPattern, LPCSTR lpszName)
-{
-    return AddCopyRule(lpszPattern, RULE_FLAGS_LEAVES, lpszName);
-}
-
-CCustomRule *CRuleList::AddCopyLeafRule(LPCSTR lpszPattern, UINT nNameID)
-{
-    return AddCopyRule(lpszPattern, RULE_FLAGS_LEAVES, nNameID);
+    return AddCopyRule(lpszPattern, RULE_FLAGS_LEAVES, name);
 }

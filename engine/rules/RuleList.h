@@ -26,23 +26,16 @@ public:
     CRule *GetAt(int i) const { return m_rules[static_cast<size_t>(i)]; }
 
     // The built-in tables' helpers: each appends one custom rule made from a
-    // pattern text (split at its last "\").
-    CCustomRule *AddCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action, LPCSTR lpszName);
-    CCustomRule *AddCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action, UINT nNameID);
-    CCustomRule *AddIgnoreRule(LPCSTR lpszPattern, DWORD dwFlags, LPCSTR lpszName);
-    CCustomRule *AddIgnoreRule(LPCSTR lpszPattern, DWORD dwFlags, UINT nNameID);
-    CCustomRule *AddIgnoreLeafRule(LPCSTR lpszPattern, LPCSTR lpszName);
-    CCustomRule *AddIgnoreLeafRule(LPCSTR lpszPattern, UINT nNameID);
-    CCustomRule *AddIgnoreTreeRule(LPCSTR lpszPattern, LPCSTR lpszName);
-    CCustomRule *AddIgnoreTreeRule(LPCSTR lpszPattern, UINT nNameID);
-    CCustomRule *AddCopyRule(LPCSTR lpszPattern, DWORD dwFlags, LPCSTR lpszName);
-    CCustomRule *AddCopyRule(LPCSTR lpszPattern, DWORD dwFlags, UINT nNameID);
-    CCustomRule *AddCopyLeafRule(LPCSTR lpszPattern, LPCSTR lpszName);
-    CCustomRule *AddCopyLeafRule(LPCSTR lpszPattern, UINT nNameID);
+    // pattern text (split at its last "\") and returns it.
+    CCustomRule *AddCustomRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleAction &action, const CRuleName &name);
+    CCustomRule *AddIgnoreRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleName &name);
+    CCustomRule *AddIgnoreLeafRule(LPCSTR lpszPattern, const CRuleName &name);
+    CCustomRule *AddIgnoreTreeRule(LPCSTR lpszPattern, const CRuleName &name);
+    CCustomRule *AddCopyRule(LPCSTR lpszPattern, DWORD dwFlags, const CRuleName &name);
+    CCustomRule *AddCopyLeafRule(LPCSTR lpszPattern, const CRuleName &name);
 
 private:
     void CopyFrom(const CRuleList &other);
-    CCustomRule *Append(CCustomRule *pRule);
 
     OwningPtrVector<CRule> m_rules;
 };

@@ -72,8 +72,7 @@ void CRuleSetRef::Serialize(CArcArchive &ar)
     Clear();
     ReadArcString(ar, m_strBase);
     DWORD n = ReadVarCount(ar);
-    for (DWORD i = 0; i < n; ++i)
-        {
+    for (DWORD i = 0; i < n; ++i) {
         CString addOn;
         ReadArcString(ar, addOn);
         m_addOns.push_back(addOn);

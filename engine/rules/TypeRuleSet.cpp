@@ -5,6 +5,8 @@
 
 #include <mbstring.h>
 
+#include <utility>
+
 namespace {
 
 bool SameName(LPCSTR a, LPCSTR b)
@@ -37,10 +39,9 @@ CTypeRuleSet::CTypeRuleSet(const CTypeRuleSet &other) : m_nTypeId(other.m_nTypeI
 CTypeRuleSet &CTypeRuleSet::operator=(const CTypeRuleSet &other)
 {
     if (this != &other) {
-        m_nTypeId = other.m_nTypeId;
-        m_branchSets.Clear();
-        for (const CBranchRuleSet *pSet : other.m_branchSets)
-            m_branchSets.push_back(new CBranchRuleSet(*pSet));
+        CTypeRuleSet copy(other);
+        m_nTypeId = copy.m_nTypeId;
+        m_branchSets = std::move(copy.m_branchSets);
     }
     return *this;
 }

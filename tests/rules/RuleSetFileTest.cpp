@@ -41,6 +41,15 @@ void FillSample(CGlobalRuleSet &set)
     reg->GetBranchRuleSet("User Settings")->GetRules().Add(new CDefaultRule);
 }
 
+// Boxes that report something (not the questions for a next volume).
+int ErrorBoxes(const tov::MessageBoxCapture &boxes)
+{
+    int n = 0;
+    for (const auto &box : boxes.Boxes())
+        n += (box.type & MB_TYPEMASK) == MB_OK;
+    return n;
+}
+
 std::string BodyOf(CGlobalRuleSet &set)
 {
     return StoreBytes([&](CArcArchive &ar) { set.Serialize(ar); });
@@ -222,9 +231,23 @@ TEST_F(RuleSetFile, DamagedFileGivesOneMessage)
     for (size_t keep : keeps) {
         std::string path = WriteRuleFile("cut.qdr", body.substr(0, keep));
         CGlobalRuleSet set;
-        tov::MessageBoxCapture boxes;
+        // A file that ends early is a spanned file whose next volume is
+        // asked for; the user cancels, and then one failure is shown.
+        tov::MessageBoxCapture boxes(IDCANCEL);
         EXPECT_FALSE(set.Load(path.c_str())) << keep;
-        EXPECT_EQ(1u, boxes.Count()) << keep;
+        EXPECT_EQ(1, ErrorBoxes(boxes)) << keep;
+    }
+
+    // A saved (compressed) file cut in half.
+    std::string saved = SaveSet("saved.qdr", sample);
+    std::string bytes;
+    ASSERT_TRUE(tov::ReadFileBytes(saved, &bytes));
+    ASSERT_TRUE(tov::WriteFileBytes(saved, bytes.substr(0, bytes.size() / 2)));
+    {
+        CGlobalRuleSet set;
+        tov::MessageBoxCapture boxes(IDCANCEL);
+        EXPECT_FALSE(set.Load(saved.c_str()));
+        EXPECT_EQ(1, ErrorBoxes(boxes));
     }
 
     // A missing file and a file of another kind: one message each as well.
@@ -234,7 +257,7 @@ TEST_F(RuleSetFile, DamagedFileGivesOneMessage)
             ASSERT_TRUE(tov::WriteFileBytes(path, std::string("\x6E\x61\x56\x4D\x0F\x00\x00\x00\x00", 9)));
         }
         CGlobalRuleSet set;
-        tov::MessageBoxCapture boxes;
+        tov::MessageBoxCapture boxes(IDCANCEL);
         EXPECT_FALSE(set.Load(path.c_str())) << name;
         EXPECT_EQ(1u, boxes.Count()) << name;
     }
