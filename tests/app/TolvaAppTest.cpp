@@ -137,6 +137,7 @@ TEST_F(AppFixture, BuiltinRuleSetIdsNameTheirFiles)
 TEST_F(AppFixture, SetUpCreatesMissingFoldersAndScansTheUndoRing)
 {
     ASSERT_FALSE(tov::FileExists(app.m_folder + "Logs"));
+    SetString(HKEY_LOCAL_MACHINE, "Tovanel", "Computer", "ID", "{0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9}");
     ASSERT_TRUE(app.InitSubsystems());
     EXPECT_TRUE(tov::FileExists(app.m_folder + "Rules"));
     EXPECT_TRUE(tov::FileExists(app.m_folder + "Logs"));
