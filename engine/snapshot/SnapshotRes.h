@@ -1,9 +1,8 @@
 // String-table ids and command ids of the project items and snapshot
-// roots. The texts are in the program's string table; SnapshotText falls
-// back to the same English text when a module lacks the table (tests).
+// roots (plain defines: the resource compiler reads this file). The texts
+// are in the program's string table; SnapshotText (UIRoot.h) falls back to
+// the same English text when a module lacks the table.
 #pragma once
-
-#include "AfxString.h"
 
 #define IDS_SNAP_OPEN 2005            // "&Open"
 #define IDS_SNAP_CATEGORIES 2120      // "Categories"
@@ -16,5 +15,3 @@
 
 #define ID_ITEM_PROPERTIES 32783
 #define ID_ITEM_OPEN 32784
-
-CString SnapshotText(UINT nID);

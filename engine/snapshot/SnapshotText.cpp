@@ -1,4 +1,5 @@
 #include "SnapshotRes.h"
+#include "UIRoot.h"
 #include "UIWindowHost.h"
 
 namespace {

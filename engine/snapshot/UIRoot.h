@@ -12,6 +12,9 @@
 class CArcArchive;
 class CDocument;
 
+// A text of the string table (see SnapshotRes.h).
+CString SnapshotText(UINT nID);
+
 class CUIRoot : public CCmdTarget {
     DECLARE_DYNCREATE(CUIRoot)
 public:

@@ -35,22 +35,6 @@ int ArchiveCause(F fn)
     return -1;
 }
 
-void ExpectSameTree(CNNode *a, CNNode *b, const std::string &path = "")
-{
-    ASSERT_STREQ(a->GetName(), b->GetName()) << path;
-    EXPECT_EQ(a->GetFlags(), b->GetFlags()) << path;
-    EXPECT_EQ(a->GetSize(), b->GetSize()) << path;
-    EXPECT_EQ(a->GetBranch() ? a->GetBranch()->GetId() : 0u, b->GetBranch() ? b->GetBranch()->GetId() : 0u) << path;
-    if (auto *da = dynamic_cast<CDiskTree *>(a)) {
-        EXPECT_STREQ(da->GetShortName(), dynamic_cast<CDiskTree *>(b)->GetShortName()) << path;
-    }
-    if (!a->IsSubtree())
-        return;
-    CNVTree *ta = a->AsTree(), *tb = b->AsTree();
-    ASSERT_EQ(ta->GetChildCount(), tb->GetChildCount()) << path;
-    for (size_t i = 0; i < ta->GetChildCount(); ++i)
-        ExpectSameTree(ta->GetChild(i), tb->GetChild(i), path + "\\" + ta->GetChild(i)->GetName());
-}
 
 // A disk root not backed by a server: drive C: (branch 1) with a nested
 // branch 7 at C:\Data.

@@ -1,5 +1,7 @@
 #include "SnapshotFixtures.h"
 
+#include <gtest/gtest.h>
+
 namespace snaptest {
 
 // {6d1c2a55-6a2b-4c5e-9e0f-3a7b1c2d4e01} and ...02: only ever served by the fake.
@@ -57,6 +59,23 @@ std::string ChildNames(CNVTree *node)
             s += '/';
     }
     return s;
+}
+
+void ExpectSameTree(CNNode *a, CNNode *b, const std::string &path)
+{
+    ASSERT_STREQ(a->GetName(), b->GetName()) << path;
+    EXPECT_EQ(a->GetFlags(), b->GetFlags()) << path;
+    EXPECT_EQ(a->GetSize(), b->GetSize()) << path;
+    EXPECT_EQ(a->GetBranch() ? a->GetBranch()->GetId() : 0u, b->GetBranch() ? b->GetBranch()->GetId() : 0u) << path;
+    if (auto *da = dynamic_cast<CDiskTree *>(a)) {
+        EXPECT_STREQ(da->GetShortName(), dynamic_cast<CDiskTree *>(b)->GetShortName()) << path;
+    }
+    if (!a->IsSubtree())
+        return;
+    CNVTree *ta = a->AsTree(), *tb = b->AsTree();
+    ASSERT_EQ(ta->GetChildCount(), tb->GetChildCount()) << path;
+    for (size_t i = 0; i < ta->GetChildCount(); ++i)
+        ExpectSameTree(ta->GetChild(i), tb->GetChild(i), path + "\\" + ta->GetChild(i)->GetName());
 }
 
 } // namespace snaptest

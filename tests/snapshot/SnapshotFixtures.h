@@ -90,6 +90,9 @@ private:
     CUIWindowHost *m_prev;
 };
 
+// Compares two node trees: names, flags, sizes, 8.3 names, branch ids.
+void ExpectSameTree(CNNode *a, CNNode *b, const std::string &path = "");
+
 // The names of a node's children in vector order, "/" marking subtrees.
 std::string ChildNames(CNVTree *node);
 
