@@ -169,3 +169,21 @@ TEST_F(MigMod, MainOutsideAndInsideTheList)
                                         RuleFile("Desktop-AddOn")}),
               AddOns(ref2));
 }
+
+TEST(RuleFiles, FolderBesideTheProgramUnlessSet)
+{
+    char exe[MAX_PATH];
+    ASSERT_NE(0u, GetModuleFileNameA(nullptr, exe, MAX_PATH));
+    std::string folder(exe);
+    folder = folder.substr(0, folder.rfind('\\') + 1) + "Rules\\";
+
+    SetRulesFolder(nullptr);
+    EXPECT_EQ(folder, GetRulesFolder().Str());
+    EXPECT_EQ(folder + "Base.qdr", GetRuleSetFilePath("Base").Str());
+    SetRulesFolder("C:\\Somewhere");
+    EXPECT_EQ("C:\\Somewhere\\Groups.ini", GetRulesFilePath("Groups.ini").Str());
+    SetRulesFolder("C:\\Else\\");
+    EXPECT_EQ("C:\\Else\\MigMod.ini", GetRulesFilePath("MigMod.ini").Str());
+    SetRulesFolder("");
+    EXPECT_EQ(folder, GetRulesFolder().Str());
+}
