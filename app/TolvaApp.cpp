@@ -186,6 +186,7 @@ BOOL CTolvaApp::InitSubsystems()
     CDiskTreeType::SetStartupManagerFolder(m_strStartupManagerFolder);
 
     // 5. This computer and its identity.
+    delete m_pThisMachine;
     m_pThisMachine = new CMachine;
     if (!m_pThisMachine->LoadIdentity()) {
         delete m_pThisMachine;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "AfxWinApp.h"
+#include "Machine.h"
+#include "MessageBoxCapture.h"
 #include "TestSupport.h"
 #include "TolvaApp.h"
 
@@ -138,7 +140,9 @@ TEST_F(AppFixture, SetUpCreatesMissingFoldersAndScansTheUndoRing)
 {
     ASSERT_FALSE(tov::FileExists(app.m_folder + "Logs"));
     SetString(HKEY_LOCAL_MACHINE, "Tovanel", "Computer", "ID", "{0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9}");
-    ASSERT_TRUE(app.InitSubsystems());
+    tov::MessageBoxCapture boxes;
+    CoInitialize(nullptr);
+    ASSERT_TRUE(app.InitSubsystems()) << boxes.LastText();
     EXPECT_TRUE(tov::FileExists(app.m_folder + "Rules"));
     EXPECT_TRUE(tov::FileExists(app.m_folder + "Logs"));
     EXPECT_TRUE(app.m_undoRing.IsScanned());
@@ -150,6 +154,9 @@ TEST_F(AppFixture, SetUpCreatesMissingFoldersAndScansTheUndoRing)
     ASSERT_TRUE(tov::WriteFileBytes(app.m_folder + "Logs\\Undo1.qdv", "van"));
     ASSERT_TRUE(app.InitSubsystems());
     EXPECT_EQ(app.m_folder + "Logs\\Undo1.qdv", app.m_undoRing.GetNewestName().Str());
+    delete app.m_pThisMachine;
+    app.m_pThisMachine = nullptr;
+    CoUninitialize();
 }
 
 TEST_F(AppFixture, FindTreeTypeTable)
