@@ -160,14 +160,7 @@ void CTolvaApp::SaveSettings() {}
 BOOL CTolvaApp::InitSubsystems()
 {
     // 1. The tree types join the registry and load their titles.
-    if (m_treeTypes.empty()) {
-        AddTreeType(&g_diskTreeType, TREETYPE_DISK);
-        AddTreeType(&g_regTreeType, TREETYPE_REGISTRY);
-        AddTreeType(&g_iniTreeType, TREETYPE_INI);
-    }
-    for (const auto &entry : m_treeTypes)
-        entry.pType->LoadTitles();
-    SetRulesFolder(GetProgramFilePath("Rules", ""));
+    RegisterTreeTypes();
 
     // The first unload must be able to write its undo van, and the rule
     // sets need their folder.
@@ -213,6 +206,19 @@ BOOL CTolvaApp::InitSubsystems()
     // 10. The network; a failure returns FALSE.             [network]
     // 11. The main frame's poll timer.                      [main frame]
     return TRUE;
+}
+
+void CTolvaApp::RegisterTreeTypes()
+{
+    if (m_treeTypes.empty()) {
+        AddTreeType(&g_diskTreeType, TREETYPE_DISK);
+        AddTreeType(&g_regTreeType, TREETYPE_REGISTRY);
+        AddTreeType(&g_iniTreeType, TREETYPE_INI);
+    }
+    for (const auto &entry : m_treeTypes)
+        entry.pType->LoadTitles();
+    // The rules read "Groups.ini" and "MigMod.ini" from the program's own folder.
+    SetRulesFolder(GetProgramFilePath("Rules", ""));
 }
 
 void CTolvaApp::WriteBuiltinRuleSet(UINT nID)

@@ -24,9 +24,6 @@ enum : UINT {
     BUILTIN_RULESET_NOACCESSORIES = 2270,
 };
 
-// The fourteen ids in the order they are looked for and written.
-extern const UINT g_builtinRuleSetIds[14];
-
 // Adds the rules of one tree type (100, 114, 105) for the rule set of that
 // string id. A type that has nothing for the id creates no type rule set.
 void AddBuiltinRules(CGlobalRuleSet *pRuleSet, DWORD dwTypeId, UINT nRuleSetId);
