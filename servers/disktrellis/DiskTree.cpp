@@ -54,18 +54,27 @@ HRESULT CDiskTree::Open(const CDualString &name, DWORD mode)
         return STG_E_PATHNOTFOUND;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return STG_E_INVALIDHEADER;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(m_path.GetAnsi(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        m_own.FromFindData(data);
-        FindClose(find);
-    } else {
-        // A drive root has no entry of its own.
-        m_own.m_attributes = attributes;
-    }
+    m_own.m_attributes = attributes;
     m_own.m_name = name;
     m_mode = mode;
     return S_OK;
+}
+
+const CBxChildItem &CDiskTree::GetOwnRecord() const
+{
+    if (!m_ownRead) {
+        m_ownRead = TRUE;
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA(m_path.GetAnsi(), &data);
+        // A drive root has no entry of its own: it keeps only its attributes.
+        if (find != INVALID_HANDLE_VALUE) {
+            CDualString name(m_own.m_name);
+            m_own.FromFindData(data);
+            m_own.m_name = name;
+            FindClose(find);
+        }
+    }
+    return m_own;
 }
 
 HRESULT CDiskTree::GetFullPath(CDualString *path)

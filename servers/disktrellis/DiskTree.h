@@ -11,7 +11,7 @@ public:
     HRESULT Make(BxMake how, const CDualString &parent, const CDualString &name, DWORD mode, const BYTE *props);
 
 protected:
-    const CBxChildItem &GetOwnRecord() const override { return m_own; }
+    const CBxChildItem &GetOwnRecord() const override;
     DWORD GetPropSize() const override { return BXDISK_PROP_SIZE; }
     HRESULT GetFullPath(CDualString *path) override;
     void ReadChildren(CBxChildList *children) override;
@@ -25,7 +25,10 @@ private:
     HRESULT Open(const CDualString &name, DWORD mode);
 
     CDualString m_path;
-    CDiskChildItem m_own;
+    // Filled at the first Info or Stat: a walk that only enumerates never
+    // pays for a search of the folder's own entry.
+    mutable CDiskChildItem m_own;
+    mutable BOOL m_ownRead = FALSE;
 };
 
 // The folder parent\name handed out as iid.

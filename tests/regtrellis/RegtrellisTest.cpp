@@ -19,17 +19,7 @@ namespace {
 typedef std::vector<std::pair<std::string, std::string>> SpecialList;
 
 template <class T>
-struct Ptr {
-    T *p = nullptr;
-    ~Ptr()
-    {
-        if (p)
-            p->Release();
-    }
-    T **operator&() { return &p; }
-    T *operator->() { return p; }
-    operator T *() { return p; }
-};
+using Ptr = tov::ComPtr<T>;
 
 std::string KindText(const tov::TreeRecord &record)
 {

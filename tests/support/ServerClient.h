@@ -33,6 +33,23 @@ private:
     HMODULE m_module;
 };
 
+// An interface pointer released when the holder goes.
+template <class T>
+struct ComPtr {
+    T *p = nullptr;
+    ComPtr() = default;
+    ComPtr(const ComPtr &) = delete;
+    ComPtr &operator=(const ComPtr &) = delete;
+    ~ComPtr()
+    {
+        if (p)
+            p->Release();
+    }
+    T **operator&() { return &p; }
+    T *operator->() { return p; }
+    operator T *() { return p; }
+};
+
 // One record of an enumeration, copied out of the server's allocations.
 struct TreeRecord {
     std::string name;
