@@ -1,6 +1,10 @@
 #include "TolvaApp.h"
 
+#include "ArcHelper.h"
+#include "ProgressBase.h"
+#include "SpanFile.h"
 #include "TasksRes.h"
+#include "WaitDialog.h"
 
 #include "DiskTreeType.h"
 #include "IniTreeType.h"
@@ -58,6 +62,17 @@ void MakeFolder(const CString &path)
     CreateDirectoryA(folder, nullptr);
 }
 
+// While the user is asked for the next disk, the operation's clock stops.
+void PauseProgressWhileWaiting(BOOL bWaiting)
+{
+    if (CProgressBase *progress = GetCurrentProgress()) {
+        if (bWaiting)
+            progress->PauseClock();
+        else
+            progress->ResumeClock();
+    }
+}
+
 LRESULT CALLBACK PlaceholderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_DESTROY) {
@@ -103,6 +118,8 @@ BOOL CTolvaApp::InitInstance()
     // The rest of the start-up (single instance, window class, OLE, command
     // line, splash, document templates, project, main frame) comes with the
     // Control Center; the engine's set-up runs after the main window exists.
+    CWaitDialog::InstallAsWaitFactory();
+    CSpanFile::SetWaitHook(PauseProgressWhileWaiting);
     SetRegistryKey("Bexolt");
     LoadStdProfileSettings(0);
     if (!CBxApp::InitInstance())
@@ -152,6 +169,7 @@ void CTolvaApp::ReadSettings()
     m_dwBroadcastPort = CBxApp::GetProfileInt(kSettings, "Broadcast Port", kDefaultBroadcastPort);
     m_dwCommandPort = CBxApp::GetProfileInt(kSettings, "Command Port", 0);
     m_dwDataPort = CBxApp::GetProfileInt(kSettings, "Data Port", 0);
+    CArcHelper::SetMaxFileSize(m_dwMaxFileSize);
     CBxApp::ReadSettings();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AfxWinApp.h"
+#include "ArcHelper.h"
 #include "Machine.h"
 #include "MessageBoxCapture.h"
 #include "TestSupport.h"
@@ -42,19 +43,21 @@ protected:
         SHDeleteKeyA(HKEY_CURRENT_USER, ("Software\\" + maker).c_str());
         SHDeleteKeyA(HKEY_LOCAL_MACHINE, ("software\\" + maker).c_str());
     }
+    std::string SectionKey(HKEY root, const std::string &profile, const char *section) const
+    {
+        return std::string(root == HKEY_CURRENT_USER ? "Software\\" : "software\\") + maker + "\\" + profile +
+               "\\" + section;
+    }
     void SetDword(HKEY root, const std::string &profile, const char *section, const char *name, DWORD v)
     {
-        std::string key = std::string(root == HKEY_CURRENT_USER ? "Software\\" : "software\\") + maker + "\\" +
-                          profile + "\\" + section;
-        ASSERT_EQ(ERROR_SUCCESS, SHSetValueA(root, key.c_str(), name, REG_DWORD, &v, sizeof v));
+        ASSERT_EQ(ERROR_SUCCESS, SHSetValueA(root, SectionKey(root, profile, section).c_str(), name, REG_DWORD, &v,
+                                             sizeof v));
     }
     void SetString(HKEY root, const std::string &profile, const char *section, const char *name,
                    const std::string &v)
     {
-        std::string key = std::string(root == HKEY_CURRENT_USER ? "Software\\" : "software\\") + maker + "\\" +
-                          profile + "\\" + section;
-        ASSERT_EQ(ERROR_SUCCESS,
-                  SHSetValueA(root, key.c_str(), name, REG_SZ, v.c_str(), static_cast<DWORD>(v.size() + 1)));
+        ASSERT_EQ(ERROR_SUCCESS, SHSetValueA(root, SectionKey(root, profile, section).c_str(), name, REG_SZ,
+                                             v.c_str(), static_cast<DWORD>(v.size() + 1)));
     }
 
     tov::TempDir dir;
@@ -106,6 +109,7 @@ TEST_F(AppFixture, TooSmallVolumeSizeReadsAsTheDefault)
         SetDword(HKEY_CURRENT_USER, "Tovanel", "Settings", "Max File Size", c.stored);
         app.ReadSettings();
         EXPECT_EQ(c.read, app.m_dwMaxFileSize) << c.stored;
+        EXPECT_EQ(c.read, CArcHelper::GetMaxFileSize()) << "spanned files take the volume size read";
     }
 }
 

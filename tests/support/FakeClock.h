@@ -1,4 +1,5 @@
-// A progress clock that moves only when the test says so.
+// A progress clock that moves only when the test says so. Header-only:
+// only tests that link the engine's tasks library include it.
 #pragma once
 
 #include "ProgressBase.h"

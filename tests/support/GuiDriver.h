@@ -1,0 +1,69 @@
+// Driving windows from a test: an action queued here runs from the message
+// loop that is running at the time (a modal dialog's or sheet's loop, or
+// PumpUntil), so a test can act inside DoModal and then check what it did.
+// Header-only.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace tov {
+
+namespace gui_detail {
+inline std::deque<std::function<void()>> &Actions()
+{
+    static std::deque<std::function<void()>> actions;
+    return actions;
+}
+inline void CALLBACK RunAction(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (Actions().empty())
+        return;
+    std::function<void()> f = std::move(Actions().front());
+    Actions().pop_front();
+    f();
+}
+} // namespace gui_detail
+
+// Runs f from the next pass of whatever loop pumps this thread's messages.
+inline void PostAction(std::function<void()> f)
+{
+    gui_detail::Actions().push_back(std::move(f));
+    SetTimer(nullptr, 0, 0, &gui_detail::RunAction);
+}
+
+// The visible top-level window of this thread with the given caption, or null.
+inline HWND FindThreadWindow(const std::string &caption)
+{
+    HWND found = nullptr;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        char text[256] = "";
+        if (GetWindowThreadProcessId(h, nullptr) != GetCurrentThreadId() || !IsWindowVisible(h))
+            continue;
+        GetWindowTextA(h, text, sizeof text);
+        if (caption == text) {
+            found = h;
+            break;
+        }
+    }
+    return found;
+}
+
+// A click on a dialog's button as the dialog manager reports it.
+inline void ClickButton(HWND hDlg, int id)
+{
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, id)));
+}
+
+inline std::string WindowText(HWND h)
+{
+    char text[1024] = "";
+    GetWindowTextA(h, text, sizeof text);
+    return text;
+}
+
+} // namespace tov

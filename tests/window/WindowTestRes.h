@@ -1,0 +1,16 @@
+#define IDD_EXCHANGE 100
+#define IDC_NAME 1001
+#define IDC_COUNT 1002
+#define IDC_CHECK 1003
+#define IDC_RADIO1 1004
+#define IDC_RADIO2 1005
+#define IDC_RADIO3 1006
+#define IDC_COMBO 1007
+#define IDC_LIST 1008
+#define IDC_AFTER 1009
+#define IDD_MODELESS 110
+#define IDC_CLOSE_SELF 1101
+#define IDD_PAGE1 201
+#define IDD_PAGE2 202
+#define IDD_PAGE3 203
+#define IDC_PAGE_EDIT 2001
