@@ -108,8 +108,6 @@ TEST_F(EngineSetup, OnlyMissingFilesAreWrittenAndTheUsersAreKept)
         ASSERT_TRUE(tov::ReadFileBytes(Path(name), &before[name]));
     ASSERT_TRUE(DeleteFileA(Path("Pst-AddOn").c_str()));
     ASSERT_TRUE(tov::WriteFileBytes(Path("Base"), "the user's own rule set"));
-    // Files written later differ only where the time of writing shows, if
-    // anywhere; compare the untouched ones byte for byte.
     WriteAll();
     std::string bytes;
     ASSERT_TRUE(tov::ReadFileBytes(Path("Base"), &bytes));
@@ -177,7 +175,6 @@ TEST_F(EngineSetup, RealItemsUnderBaseAndTheShippedGroups)
     WriteAll();
     std::unique_ptr<CGlobalRuleSet> base = Load({"Base"});
     std::unique_ptr<CGlobalRuleSet> orbelin = Load({"Base", "Orbelin-AddOn"});
-    const char *const run = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
     const struct {
         const char *what;
         const CGlobalRuleSet *set;
@@ -198,7 +195,6 @@ TEST_F(EngineSetup, RealItemsUnderBaseAndTheShippedGroups)
         {"machine Run value", orbelin.get(), {114, "Computer Settings", "", {"Software", "Microsoft", "Windows", "CurrentVersion", "Run"}, "MyApp", true, 0}, 1, 0},
         {"Orbelin's record", orbelin.get(), {114, "User Settings", "", {"Software", "Bexolt", "Orbelin", "Entry1"}, "Flags", true, 0}, 4, 5},
     };
-    (void)run;
     for (const auto &c : cases) {
         CRuleAction action = Judge(*c.set, c.item);
         EXPECT_EQ(c.action, action.GetAction()) << c.what;
