@@ -6,9 +6,40 @@
 #include "TasksRes.h"
 #include "WaitDialog.h"
 
+#include "DiskTreeType.h"
+#include "IniTreeType.h"
+#include "Machine.h"
+#include "RegTreeType.h"
+
+#include "GlobalRuleSet.h"
+#include "MigModMenuList.h"
+#include "RuleFiles.h"
+#include "RuleSetRef.h"
+
+#include "AfxMsgBox.h"
+
+// The three tree types live from static construction to the end.
+CDiskTreeType g_diskTreeType;
+CRegTreeType g_regTreeType;
+CIniTreeType g_iniTreeType;
+
 namespace {
 
 const char kSettings[] = "Settings";
+
+// The built-in rule sets and the default rule set are written silently: a
+// Rules folder that cannot be written, or an add-on that is missing, must
+// not greet every start with a message.
+class CSilentMessages {
+public:
+    CSilentMessages() { m_prev = AfxSetMessageBoxHook(&CSilentMessages::Hook, nullptr, &m_prevContext); }
+    ~CSilentMessages() { AfxSetMessageBoxHook(m_prev, m_prevContext); }
+
+private:
+    static int Hook(LPCSTR, UINT nType, UINT, void *) { return (nType & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK; }
+    AFX_MSGBOX_HOOK m_prev;
+    void *m_prevContext = nullptr;
+};
 const char kInstall[] = "Install";
 
 CTolvaApp::PFN_EXITWINDOWSEX g_pfnExitWindowsEx = ExitWindowsEx;
@@ -121,6 +152,9 @@ BOOL CTolvaApp::CreatePlaceholderMainWindow()
 
 int CTolvaApp::ExitInstance()
 {
+    // This computer's roots hold the tree servers: released while COM is up.
+    delete m_pThisMachine;
+    m_pThisMachine = nullptr;
     return CBxApp::ExitInstance();
 }
 
@@ -143,8 +177,8 @@ void CTolvaApp::SaveSettings() {}
 
 BOOL CTolvaApp::InitSubsystems()
 {
-    // 1. The tree types (disk, registry, INI) join the registry here and
-    //    load their titles.                                  [tree types]
+    // 1. The tree types join the registry and load their titles.
+    RegisterTreeTypes();
 
     // The first unload must be able to write its undo van, and the rule
     // sets need their folder.
@@ -159,10 +193,25 @@ BOOL CTolvaApp::InitSubsystems()
     // 4. Orbelin records the current start-up entries.
     LaunchStartupManager();
 
-    // 5. This computer and its identity; 6. each tree type's InitMachine
-    //    ("Error initializing tree manager. Please re-install Tovanel." and
-    //    FALSE on the first failure); 7. the computer joins the project.
-    //                                                       [computers]
+    // The disk snapshot carries Orbelin's folder as a branch.
+    CDiskTreeType::SetStartupManagerFolder(m_strStartupManagerFolder);
+
+    // 5. This computer and its identity.
+    delete m_pThisMachine;
+    m_pThisMachine = new CMachine;
+    if (!m_pThisMachine->LoadIdentity()) {
+        delete m_pThisMachine;
+        m_pThisMachine = nullptr;
+        return FALSE;
+    }
+    // 6. Its tree roots.
+    for (const auto &entry : m_treeTypes) {
+        if (!entry.pType->InitMachine(m_pThisMachine)) {
+            AfxMessageBox("Error initializing tree manager. Please re-install Tovanel.", MB_OK);
+            return FALSE;
+        }
+    }
+    // 7. The computer joins the project.                   [project]
 
     // 8. The undo ring.
     m_undoRing.SetFolder(GetProgramFilePath("Logs", ""));
@@ -177,14 +226,30 @@ BOOL CTolvaApp::InitSubsystems()
     return TRUE;
 }
 
+void CTolvaApp::RegisterTreeTypes()
+{
+    if (m_treeTypes.empty()) {
+        AddTreeType(&g_diskTreeType, TREETYPE_DISK);
+        AddTreeType(&g_regTreeType, TREETYPE_REGISTRY);
+        AddTreeType(&g_iniTreeType, TREETYPE_INI);
+    }
+    for (const auto &entry : m_treeTypes)
+        entry.pType->LoadTitles();
+    // The rules read "Groups.ini" and "MigMod.ini" from the program's own folder.
+    SetRulesFolder(GetProgramFilePath("Rules", ""));
+}
+
 void CTolvaApp::WriteBuiltinRuleSet(UINT nID)
 {
     CString path = GetRuleSetPathById(nID);
     // An existing file, also one the user changed, is never overwritten.
     if (FileExists(path))
         return;
-    // The rule set is made from each tree type's default rules for nID and
-    // saved to path (a failed save is not reported).       [rule sets]
+    CSilentMessages silent;
+    CGlobalRuleSet rules;
+    for (const auto &entry : m_treeTypes)
+        entry.pType->AddDefaultRules(&rules, nID);
+    rules.Save(path);
 }
 
 void CTolvaApp::WriteDefaultRuleSetList()
@@ -192,8 +257,17 @@ void CTolvaApp::WriteDefaultRuleSetList()
     CString path = GetDefaultRuleSetListPath();
     if (FileExists(path))
         return;
-    // "Base" merged with the add-ons that the migration-modification menus
-    // select by default, saved to path when every file loads. [rule sets]
+    // "Base" merged with the add-ons that the menus select by default; a
+    // missing file leaves it for the next start.
+    CSilentMessages silent;
+    MigModMenu mainMenu(MIGMOD_MAIN_MENU);
+    MigModMenuList menus;
+    menus.Load();
+    CRuleSetRef ref;
+    ref.SetBase(GetRuleSetPathById(IDS_RULESET_BASE));
+    CollectMigMods(mainMenu, menus, ref);
+    if (ref.LoadRuleSets())
+        ref.GetRuleSet()->Save(path);
 }
 
 void CTolvaApp::LaunchStartupManager()

@@ -26,6 +26,8 @@ public:
 
     // The engine set-up; FALSE ends the program (its message was shown).
     BOOL InitSubsystems();
+    // The disk, registry and INI tree types, with their titles (set-up step 1).
+    void RegisterTreeTypes();
     void WriteBuiltinRuleSet(UINT nID);
     void WriteDefaultRuleSetList();
     void LaunchStartupManager();

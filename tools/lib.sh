@@ -77,6 +77,7 @@ tov_make_computer() {
         # once instead of waiting for one.
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
         tov_register_servers 'T:\dist\Tovanel'
+        tov_install_identity
         wineserver -w
         touch "$TOV_COMPUTER_DIR/ready"
     ) 9>"$TOV_COMPUTER_DIR/lock"
@@ -89,6 +90,16 @@ tov_make_computer() {
 tov_start_session() {
     wineserver -p 900 </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+# What an installer does once per computer: Tovanel only reads its identity
+# (a GUID in registry form) and never writes it.
+tov_install_identity() {
+    local key='HKLM\Software\Bexolt\Tovanel\Computer'
+    wine reg query "$key" /v ID >/dev/null 2>&1 && return 0
+    local id
+    id=$(python3 -c 'import uuid; print("{%s}" % str(uuid.uuid4()).upper())')
+    wine reg add "$key" /v ID /t REG_SZ /d "$id" /f >/dev/null 2>&1 || tov_log "writing the computer identity failed"
 }
 
 # Registers the three servers found in a program folder (Windows path).

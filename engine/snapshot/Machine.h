@@ -1,8 +1,12 @@
-// CMachine: one computer of the project and the owner of its tree roots.
-// Here are the parts that tree roots and branch records rely on.
+// CMachine: one computer of the project: its identity (a GUID from the
+// settings, the network name and the logged-on user), its friendly name and
+// its tree roots, which hold its snapshot. CMachineArcHelper writes and
+// reads the computer snapshot file and stream ('Comp').
 #pragma once
 
 #include "UIRoot.h"
+
+#include "ArcHelper.h"
 
 #include <vector>
 
@@ -17,6 +21,29 @@ public:
 
     int GetChildCount() override;
     CUIRoot *GetChild(int nIndex) override;
+    void AppendContextMenu(HMENU hMenu) override;
+    // Friendly name and image, identity, names, then every tree root's record.
+    void SerializeRecord(CArcArchive &ar) override;
+    void ShowProperties() override;
+
+    // Fills this computer from the settings and the system; FALSE (after
+    // its message) when the identity is missing or malformed.
+    BOOL LoadIdentity();
+
+    // The snapshot file or stream: the record, then each root's content.
+    BOOL StoreToFile(LPCSTR lpszPath);
+    BOOL LoadFromFile(LPCSTR lpszPath);
+    BOOL StoreToNetwork(CFile *pChannel);
+    BOOL LoadFromNetwork(CFile *pChannel);
+    BOOL StoreToCable(CFile *pCable);
+    BOOL LoadFromCable(CFile *pCable);
+
+    BOOL IsSameMachine(const CMachine *pOther) const;
+    BOOL IsSameSnapshot(const CMachine *pOther) const;
+    // 2 without roots; else the first root state that is not 3; else 3.
+    int GetSnapshotState() const;
+    BOOL HasOpenSnapshots() const;
+    void CloseSnapshots();
 
     // Takes the root over.
     void AddTreeRoot(CTreeRoot *pRoot);
@@ -31,6 +58,19 @@ public:
     int m_bThisComputer;
     GUID m_identity;
 
+    // The friendly name made from a computer name: leading characters that
+    // are not letters skipped, the first letter upper case, the rest lower.
+    static CString MakeFriendlyName(LPCSTR lpszComputerName);
+
 protected:
     std::vector<CTreeRoot *> m_roots;
+};
+
+class CMachineArcHelper : public CArcHelper {
+public:
+    explicit CMachineArcHelper(CMachine *pMachine);
+    BOOL Body(CArcArchive &ar) override;
+
+private:
+    CMachine *m_pMachine;
 };

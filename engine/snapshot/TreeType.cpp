@@ -1,6 +1,9 @@
 #include "TreeType.h"
 #include "TreeBranch.h"
 #include "TreeRoot.h"
+#include "Machine.h"
+
+#include "BxContract.h"
 
 namespace {
 CTreeType *g_pFirstType = nullptr;
@@ -34,6 +37,77 @@ BOOL CTreeType::InitMachine(CMachine *)
 CNVTree *CTreeType::NewRootTree()
 {
     return new CNVTree;
+}
+
+BOOL CTreeType::EncodeData(LPCSTR, BYTE *, DWORD &)
+{
+    return FALSE;
+}
+
+BOOL CTreeType::DecodeData(const CPathMap *pMap, const BYTE *pSource, DWORD dwSourceLength, BYTE *pBuffer,
+                           DWORD &rdwLength)
+{
+    return DecodeText(pMap, pSource, dwSourceLength, pBuffer, rdwLength);
+}
+
+DWORD CTreeType::AddSpecialTree(CTreeRoot *pRoot, DWORD dwId, LPCSTR lpszPath, LPCSTR lpszName)
+{
+    pRoot->AddNestedBranch(NewBranch(pRoot, dwId, lpszPath, TRUE, lpszName));
+    return dwId + 1;
+}
+
+void CTreeType::AddPathMapping(CPathMap &, CTreeBranch *, CTreeBranch *) {}
+
+void CTreeType::AddSpaceNeeded(CSpaceMap &, CTreeBranch *, ULONGLONG) {}
+
+BOOL CTreeType::CheckSpace(const CSpaceMap &)
+{
+    return TRUE;
+}
+
+CTreeRoot *CTreeType::NewTreeRoot(CMachine *pMachine, LPCSTR lpszName)
+{
+    CTreeRoot *root = CTreeRoot::Create(pMachine);
+    if (!root->Init(this, lpszName, m_nImage, CTreeRoot::stateLive)) {
+        delete root;
+        return nullptr;
+    }
+    pMachine->AddTreeRoot(root);
+    return root;
+}
+
+CTreeRoot *CTreeType::NewSingleBranchRoot(CMachine *pMachine, LPCSTR lpszPath, LPCSTR lpszTitle)
+{
+    CTreeRoot *root = CTreeRoot::Create(pMachine);
+    if (!root->Init(this, "INI", m_nImage, CTreeRoot::stateLive)) {
+        delete root;
+        return nullptr;
+    }
+    root->ReserveTopBranches(1);
+    root->AddTopBranch(NewBranch(root, 1, lpszPath, TRUE, lpszTitle));
+    return root;
+}
+
+DWORD CTreeType::AddSpecialTrees(CTreeRoot *pRoot, DWORD dwFirstId)
+{
+    IBxTreeMgr *mgr = pRoot->GetTreeManager();
+    IEnumSpecialBxTrees *specials = nullptr;
+    if (!mgr || FAILED(mgr->EnumSpecialBxTrees(0, 0, 0, &specials)) || !specials)
+        return dwFirstId;
+    DWORD id = dwFirstId;
+    SPECIALBXTREE tree = {};
+    ULONG fetched = 0;
+    while (specials->Next(1, &tree, &fetched) == S_OK) {
+        CDualString name, path;
+        name.SetWide(tree.pwcsName);
+        path.SetWide(tree.pwcsPath);
+        id = AddSpecialTree(pRoot, id, path.GetAnsi(), name.GetAnsi());
+        CoTaskMemFree(tree.pwcsName);
+        CoTaskMemFree(tree.pwcsPath);
+        tree = SPECIALBXTREE();
+    }
+    specials->Release();
+    return id;
 }
 
 CTreeBranch *CTreeType::NewBranch(CTreeRoot *pRoot, DWORD dwId, LPCSTR lpszPath, BOOL bWantShort, LPCSTR lpszTitle)

@@ -5,7 +5,10 @@
 
 #include <windows.h>
 
+#include "AfxString.h"
+
 class CDocument;
+class CMachine;
 class CNVTree;
 class CTreeBranch;
 class CTreeRoot;
@@ -25,6 +28,10 @@ public:
     virtual void ShowTreeRootProperties(CTreeRoot *pRoot) = 0;
     virtual void ShowCategoryProperties(CTreeRoot *pRoot) = 0;
     virtual void ShowBranchProperties(CTreeBranch *pBranch) = 0;
+    // The computer properties dialog on rName; TRUE on OK.
+    virtual BOOL EditComputerProperties(CMachine *pMachine, CString &rName) { return FALSE; }
+    // The project pane shows the item's new name.
+    virtual void UpdateItem(CUIRoot *pItem) {}
 };
 
 CUIWindowHost *GetUIWindowHost();

@@ -5,6 +5,8 @@
 
 #include "AfxWinApp.h"
 #include "ArcHelper.h"
+#include "Machine.h"
+#include "MessageBoxCapture.h"
 #include "TestSupport.h"
 #include "TolvaApp.h"
 
@@ -141,7 +143,10 @@ TEST_F(AppFixture, BuiltinRuleSetIdsNameTheirFiles)
 TEST_F(AppFixture, SetUpCreatesMissingFoldersAndScansTheUndoRing)
 {
     ASSERT_FALSE(tov::FileExists(app.m_folder + "Logs"));
-    ASSERT_TRUE(app.InitSubsystems());
+    SetString(HKEY_LOCAL_MACHINE, "Tovanel", "Computer", "ID", "{0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9}");
+    tov::MessageBoxCapture boxes;
+    CoInitialize(nullptr);
+    ASSERT_TRUE(app.InitSubsystems()) << boxes.LastText();
     EXPECT_TRUE(tov::FileExists(app.m_folder + "Rules"));
     EXPECT_TRUE(tov::FileExists(app.m_folder + "Logs"));
     EXPECT_TRUE(app.m_undoRing.IsScanned());
@@ -153,6 +158,9 @@ TEST_F(AppFixture, SetUpCreatesMissingFoldersAndScansTheUndoRing)
     ASSERT_TRUE(tov::WriteFileBytes(app.m_folder + "Logs\\Undo1.qdv", "van"));
     ASSERT_TRUE(app.InitSubsystems());
     EXPECT_EQ(app.m_folder + "Logs\\Undo1.qdv", app.m_undoRing.GetNewestName().Str());
+    delete app.m_pThisMachine;
+    app.m_pThisMachine = nullptr;
+    CoUninitialize();
 }
 
 TEST_F(AppFixture, FindTreeTypeTable)

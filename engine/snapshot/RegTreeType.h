@@ -1,0 +1,18 @@
+// CRegTreeType: the registry, served by Regtrellis. Its values carry paths,
+// so names and string data travel path-converted.
+#pragma once
+
+#include "TreeType.h"
+
+class CRegTreeType : public CTreeType {
+public:
+    CRegTreeType();
+
+    void LoadTitles() override;
+    void AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId) override;
+    BOOL InitMachine(CMachine *pMachine) override;
+    CNVTree *NewRootTree() override;
+    BOOL EncodeData(LPCSTR lpszText, BYTE *pBuffer, DWORD &rdwLength) override;
+    // The user hives the settings branches already cover are left out.
+    DWORD AddSpecialTree(CTreeRoot *pRoot, DWORD dwId, LPCSTR lpszPath, LPCSTR lpszName) override;
+};
