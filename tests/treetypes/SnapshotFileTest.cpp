@@ -134,7 +134,7 @@ TEST_F(SnapshotFile, SavedAndLoadedInASecondProcess)
     SetEnvironmentVariableA("TOV_QDS", qds.c_str());
     SetEnvironmentVariableA("TOV_QDS_DUMP", dump.c_str());
     int rc = tov::RunProgram("\"" + tov::TestBinPath("treetypes_test.exe") +
-                             "\" --gtest_filter=SnapshotFile.LoadedBySecondProcess");
+                             "\" --gtest_also_run_disabled_tests --gtest_filter=SnapshotFile.DISABLED_LoadedBySecondProcess");
     SetEnvironmentVariableA("TOV_QDS", nullptr);
     SetEnvironmentVariableA("TOV_QDS_DUMP", nullptr);
     ASSERT_EQ(0, rc);
@@ -144,12 +144,11 @@ TEST_F(SnapshotFile, SavedAndLoadedInASecondProcess)
     EXPECT_EQ(0u, boxes.Count());
 }
 
-// The second process of the test above.
-TEST_F(SnapshotFile, LoadedBySecondProcess)
+// The second process of the test above (disabled in ordinary runs).
+TEST_F(SnapshotFile, DISABLED_LoadedBySecondProcess)
 {
     const std::string path = Env("TOV_QDS");
-    if (path.empty())
-        GTEST_SKIP() << "runs as the second process of SavedAndLoadedInASecondProcess";
+    ASSERT_FALSE(path.empty()) << "runs as the second process of SavedAndLoadedInASecondProcess";
     CMachine m;
     tov::MessageBoxCapture boxes;
     ASSERT_TRUE(m.LoadFromFile(path.c_str())) << boxes.LastText();
