@@ -25,7 +25,7 @@ const DWORD kMaxTreeRoots = 16;
 
 const char kMissingId[] = "Tovanel ID not found. Tovanel was not correctly installed. Please re-install Tovanel.\n"
                           "If you have already performed a migration from this computer, please contact Bexolt "
-                          "technical support at support@bexolt.com.";
+                          "technical support at support@tovanel.example.";
 
 BOOL SameText(const CString &a, const CString &b)
 {
