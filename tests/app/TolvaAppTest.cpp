@@ -9,6 +9,7 @@
 #include "MessageBoxCapture.h"
 #include "TestSupport.h"
 #include "TolvaApp.h"
+#include "TolvaTestApp.h"
 
 #include <shlwapi.h>
 
@@ -16,20 +17,7 @@
 
 namespace {
 
-// An application object over a temp program folder and a maker key of its
-// own (both removed afterwards).
-class TestApp : public CTolvaApp {
-public:
-    explicit TestApp(const std::string &folder) { m_folder = folder + "\\"; }
-    void Start(const std::string &makerKey)
-    {
-        AfxWinInit(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_HIDE);
-        InitApplication();
-        m_strModuleFolder = m_folder.c_str();
-        SetRegistryKey(makerKey.c_str());
-    }
-    std::string m_folder;
-};
+using TestApp = tov::TolvaTestApp;
 
 class AppFixture : public ::testing::Test {
 protected:

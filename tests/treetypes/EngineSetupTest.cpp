@@ -11,6 +11,7 @@
 #include "RuleFiles.h"
 #include "TestSupport.h"
 #include "TolvaApp.h"
+#include "TolvaTestApp.h"
 #include "TreeType.h"
 
 #include <shlwapi.h>
@@ -24,18 +25,7 @@ namespace {
 using rulestest::Item;
 using rulestest::Judge;
 
-class TestApp : public CTolvaApp {
-public:
-    explicit TestApp(const std::string &folder) { m_folder = folder + "\\"; }
-    void Start(const std::string &makerKey)
-    {
-        AfxWinInit(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_HIDE);
-        InitApplication();
-        m_strModuleFolder = m_folder.c_str();
-        SetRegistryKey(makerKey.c_str());
-    }
-    std::string m_folder;
-};
+using TestApp = tov::TolvaTestApp;
 
 class EngineSetup : public ::testing::Test {
 protected:
