@@ -17,6 +17,7 @@
 #include "RuleSetRef.h"
 
 #include "AfxMsgBox.h"
+#include "AppRes.h"
 
 // The three tree types live from static construction to the end.
 CDiskTreeType g_diskTreeType;
@@ -115,9 +116,14 @@ CTolvaApp::PFN_EXITWINDOWSEX CTolvaApp::SetExitWindowsHook(PFN_EXITWINDOWSEX pfn
 
 BOOL CTolvaApp::InitInstance()
 {
-    // The rest of the start-up (single instance, window class, OLE, command
-    // line, splash, document templates, project, main frame) comes with the
-    // Control Center; the engine's set-up runs after the main window exists.
+    // The rest of the start-up (single instance, window class, command line,
+    // splash, document templates, project, main frame) comes with the Control
+    // Center; the engine's set-up runs after the main window exists.
+    // The engine reaches the tree servers through COM.
+    if (!AfxOleInit()) {
+        AfxMessageBox(IDP_OLE_INIT_FAILED);
+        return FALSE;
+    }
     CWaitDialog::InstallAsWaitFactory();
     CSpanFile::SetWaitHook(PauseProgressWhileWaiting);
     SetRegistryKey("Bexolt");

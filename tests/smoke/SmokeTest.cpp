@@ -35,8 +35,8 @@ WORD MachineOf(const std::string &path)
 }
 
 // Starts a GUI program, waits for its first visible window, closes it and
-// returns the exit code.
-int RunAndClose(const std::string &exe)
+// returns the exit code; the window's class goes to *windowClass.
+int RunAndClose(const std::string &exe, std::string *windowClass)
 {
     STARTUPINFOA si = {};
     si.cb = sizeof si;
@@ -51,6 +51,10 @@ int RunAndClose(const std::string &exe)
         return found.hwnd != nullptr;
     }, 30000);
     int code = -3;
+    char name[256] = "(none)";
+    if (shown)
+        GetClassNameA(found.hwnd, name, sizeof name);
+    *windowClass = name;
     if (shown) {
         PostMessageA(found.hwnd, WM_CLOSE, 0, 0);
         if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0) {
@@ -103,7 +107,11 @@ TEST(Smoke, ServersLoadAndExportEntryPoints)
 
 TEST(Smoke, TovanelStartsAndExits)
 {
-    EXPECT_EQ(0, RunAndClose(tov::ProgramFolder() + "\\Tovanel.exe"));
+    std::string windowClass = "garbage";
+    EXPECT_EQ(0, RunAndClose(tov::ProgramFolder() + "\\Tovanel.exe", &windowClass));
+    // A message box first means the start-up failed.
+    EXPECT_STRNE("#32770", windowClass.c_str());
+    EXPECT_STRNE("(none)", windowClass.c_str());
 }
 
 TEST(Smoke, OrbelinExitsImmediatelyOnRequest)
