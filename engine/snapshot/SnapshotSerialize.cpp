@@ -282,7 +282,7 @@ void CTreeRoot::SerializeRecord(CArcArchive &ar)
         ThrowDamaged();
     m_pTreeType = type;
     const DWORD n = ReadVarCount(ar);
-    if (n > CNVTree::kMaxChildren || n * kMinChildRecord > BytesLeft(ar))
+    if (n > kMaxBranches || n * kMinChildRecord > BytesLeft(ar))
         ThrowDamaged();
     for (DWORD i = 0; i < n; ++i) {
         CTreeBranch *branch = CTreeBranch::Create(this);
