@@ -157,6 +157,18 @@ std::string Uncompressed(const std::string &file)
     return file.substr(0, 8) + std::string(1, '\0') + Inflate(file.substr(9));
 }
 
+// Runs a load that raises the framework's exceptions; false when it raised one.
+bool Completes(const std::function<void()> &load)
+{
+    try {
+        load();
+        return true;
+    } catch (CException *e) {
+        e->Delete();
+        return false;
+    }
+}
+
 // ---- mutations
 
 struct Mutant {
@@ -312,25 +324,30 @@ protected:
         return load(path.c_str());
     }
 
+    // The file stored at path, mutated as it is (compressed) and with its
+    // content plain, loaded from a file, and plain from the network.
+    void RunFileForms(const std::string &kind, uint32_t seed, const std::function<bool(LPCSTR)> &fromFile,
+                      const std::function<bool(CFile *)> &fromNetwork)
+    {
+        std::string compressed;
+        ASSERT_TRUE(tov::ReadFileBytes(path, &compressed));
+        const std::string plain = Uncompressed(compressed);
+        auto file = [&](const std::string &b) { return LoadFile(b, fromFile); };
+        RunAll((kind + ", compressed file").c_str(), compressed, Mutants(compressed, seed), file);
+        RunAll((kind + ", plain file").c_str(), plain, Mutants(plain, seed + 1), file);
+        RunAll((kind + ", plain from the network").c_str(), plain, Mutants(plain, seed + 2),
+               [&](const std::string &b) { return fromNetwork(MemFileOf(b)); });
+    }
+
     tov::TempDir out;
     std::string path = out / "file.dat";
 };
 
 TEST_F(Robustness, Archive)
 {
-    CSampleArcHelper store;
-    ASSERT_TRUE(store.StoreToFile(path.c_str()));
-    std::string compressed;
-    ASSERT_TRUE(tov::ReadFileBytes(path, &compressed));
-    const std::string plain = Uncompressed(compressed);
-
-    auto fromFile = [&](const std::string &b) {
-        return LoadFile(b, [](LPCSTR p) { return CSampleArcHelper().LoadFromFile(p) != 0; });
-    };
-    RunAll("archive, compressed file", compressed, Mutants(compressed, 1), fromFile);
-    RunAll("archive, plain file", plain, Mutants(plain, 2), fromFile);
-    RunAll("archive, plain from the network", plain, Mutants(plain, 3),
-           [](const std::string &b) { return CSampleArcHelper().LoadFromNetwork(MemFileOf(b)) != 0; });
+    ASSERT_TRUE(CSampleArcHelper().StoreToFile(path.c_str()));
+    RunFileForms("archive", 1, [](LPCSTR p) { return CSampleArcHelper().LoadFromFile(p) != 0; },
+                 [](CFile *f) { return CSampleArcHelper().LoadFromNetwork(f) != 0; });
 
     // Validated blocks of the cable.
     std::string blocks;
@@ -399,18 +416,8 @@ TEST_F(SnapshotFile, Mutated)
         BuildComputer(m);
         ASSERT_TRUE(m.StoreToFile(path.c_str()));
     }
-    std::string compressed;
-    ASSERT_TRUE(tov::ReadFileBytes(path, &compressed));
-    const std::string plain = Uncompressed(compressed);
-    ASSERT_TRUE(Load([&](CMachine &m) { return m.LoadFromNetwork(MemFileOf(plain)); }));
-
-    auto fromFile = [&](const std::string &b) {
-        return LoadFile(b, [](LPCSTR p) { return Load([p](CMachine &m) { return m.LoadFromFile(p); }); });
-    };
-    RunAll("snapshot, compressed file", compressed, Mutants(compressed, 11), fromFile);
-    RunAll("snapshot, plain file", plain, Mutants(plain, 12), fromFile);
-    RunAll("snapshot, plain from the network", plain, Mutants(plain, 13),
-           [](const std::string &b) { return Load([&b](CMachine &m) { return m.LoadFromNetwork(MemFileOf(b)); }); });
+    RunFileForms("snapshot", 11, [](LPCSTR p) { return Load([p](CMachine &m) { return m.LoadFromFile(p); }); },
+                 [](CFile *f) { return Load([f](CMachine &m) { return m.LoadFromNetwork(f); }); });
     // Loading never reaches a server; what storing took is all given back.
     EXPECT_EQ(0, diskServer.liveObjects);
     EXPECT_EQ(0, regServer.liveObjects);
@@ -452,13 +459,7 @@ TEST_F(SnapshotFile, NodeTreesOfUnknownLength)
             // Plain nodes grow a vector per folder; registry keys take one block.
             CNVTree *top = block ? new CRegTree(NODE_SUBTREE | NODE_LOADED) : new CNVTree(NODE_SUBTREE | NODE_LOADED);
             CProgressScope scope("", nullptr, CProgressScope::modeNone);
-            bool ok = true;
-            try {
-                top->Serialize(ar, scope);
-            } catch (CException *e) {
-                e->Delete();
-                ok = false;
-            }
+            const bool ok = Completes([&] { top->Serialize(ar, scope); });
             delete ar.GetFile();
             delete top;
             EXPECT_EQ(c.ok, ok) << c.what << (block ? " (registry keys)" : "");
@@ -495,14 +496,10 @@ void SnapshotFile::LoadBranchesAndKeys(DWORD n, bool loads)
     CArcArchive ar(new CCompressFile(MemFileOf(z), CCompressFile::modeInflate, 4096), CArchive::load);
     CTreeRoot *root = CTreeRoot::Create(nullptr);
     CProgressScope scope("", nullptr, CProgressScope::modeNone);
-    bool ok = true;
-    try {
+    const bool ok = Completes([&] {
         root->SerializeRecord(ar);
         root->SerializeSnapshot(ar, scope);
-    } catch (CException *e) {
-        e->Delete();
-        ok = false;
-    }
+    });
     delete ar.GetFile();
     delete root;
     printf("%u branches and keys: %s in %u ms\n", unsigned(n), ok ? "loaded" : "refused", unsigned(GetTickCount() - start));
@@ -532,18 +529,9 @@ TEST_F(Robustness, RuleSetFile)
         FillRuleSet(set);
         ASSERT_TRUE(set.Save(path.c_str()));
     }
-    std::string compressed;
-    ASSERT_TRUE(tov::ReadFileBytes(path, &compressed));
-    const std::string plain = Uncompressed(compressed);
-
-    auto fromFile = [&](const std::string &b) {
-        return LoadFile(b, [](LPCSTR p) { return CGlobalRuleSet().Load(p) != 0; });
-    };
-    RunAll("rule set, compressed file", compressed, Mutants(compressed, 21), fromFile);
-    RunAll("rule set, plain file", plain, Mutants(plain, 22), fromFile);
-    RunAll("rule set, plain from the network", plain, Mutants(plain, 23), [](const std::string &b) {
+    RunFileForms("rule set", 21, [](LPCSTR p) { return CGlobalRuleSet().Load(p) != 0; }, [](CFile *f) {
         CGlobalRuleSet set;
-        return CRuleSetArcHelper(&set).LoadFromNetwork(MemFileOf(b)) != 0;
+        return CRuleSetArcHelper(&set).LoadFromNetwork(f) != 0;
     });
 }
 
@@ -566,15 +554,11 @@ TEST_F(Robustness, RuleSetInARecord)
     RunAll("rule set in a record", good, Mutants(good, 31), [](const std::string &b) {
         CMemFile *mem = MemFileOf(b);
         CRuleSetRef loaded;
-        bool ok = true;
-        try {
+        const bool ok = Completes([&] {
             CArcArchive ar(mem, CArchive::load);
             loaded.Serialize(ar);
             ar.Close();
-        } catch (CException *e) {
-            e->Delete();
-            ok = false;
-        }
+        });
         delete mem;
         return ok;
     }, Boxes::None);
