@@ -20,6 +20,9 @@ class CNVTree : public CNNode {
 public:
     // Most children a node may announce; a snapshot claiming more is damaged.
     static const UINT kMaxChildren = 1u << 22;
+    // Deepest nesting a snapshot may have (the registry allows 512 levels);
+    // reading recurses once per level.
+    static const UINT kMaxDepth = 1024;
 
     explicit CNVTree(DWORD flags = NODE_SUBTREE);
     ~CNVTree() override;

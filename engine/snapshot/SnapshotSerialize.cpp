@@ -43,6 +43,45 @@ void CheckChildCounts(CArchive &ar, DWORD nTrees, DWORD nLeaves)
         ThrowDamaged();
 }
 
+// The folders being read on this thread: how deeply they nest, and how many
+// children they have announced that are still to come. A channel of unknown
+// length cannot bound a count by what is left of it, so these do: reading
+// never nests deeper than kMaxDepth, and the children announced and not yet
+// read are never more than one folder may hold, however the counts are
+// spread over the levels (each level reserves room for its count).
+struct CLoadBudget {
+    UINT nDepth;
+    ULONGLONG nPending;
+};
+thread_local CLoadBudget t_budget;
+
+class CLoadLevel {
+public:
+    explicit CLoadLevel(ULONGLONG nChildren) : m_nLeft(nChildren)
+    {
+        if (t_budget.nDepth >= CNVTree::kMaxDepth || t_budget.nPending + nChildren > CNVTree::kMaxChildren)
+            ThrowDamaged();
+        ++t_budget.nDepth;
+        t_budget.nPending += nChildren;
+    }
+    ~CLoadLevel()
+    {
+        --t_budget.nDepth;
+        t_budget.nPending -= m_nLeft;
+    }
+    CLoadLevel(const CLoadLevel &) = delete;
+    CLoadLevel &operator=(const CLoadLevel &) = delete;
+    // One announced child is being read.
+    void Take()
+    {
+        --m_nLeft;
+        --t_budget.nPending;
+    }
+
+private:
+    ULONGLONG m_nLeft;
+};
+
 } // namespace
 
 // ---- nodes
@@ -107,6 +146,7 @@ void CNVTree::LoadChildren(CArcArchive &ar, CProgressStep &step)
     const DWORD nTrees = ReadVarCount(ar);
     const DWORD nLeaves = ReadVarCount(ar);
     CheckChildCounts(ar, nTrees, nLeaves);
+    CLoadLevel level(static_cast<ULONGLONG>(nTrees) + nLeaves);
     CBlockCursor cursor;
     if (!Reserve(nTrees, nLeaves, cursor))
         ThrowDamaged();
@@ -125,6 +165,7 @@ void CNVTree::LoadChildren(CArcArchive &ar, CProgressStep &step)
         CNNode *child = CreateChild(flags, cursor);
         if (!child)
             ThrowDamaged();
+        level.Take();
         child->Serialize(ar, sub);
         if (!sub.Step(1))
             return;
@@ -241,7 +282,7 @@ void CTreeRoot::SerializeRecord(CArcArchive &ar)
         ThrowDamaged();
     m_pTreeType = type;
     const DWORD n = ReadVarCount(ar);
-    if (n > CNVTree::kMaxChildren || n * kMinChildRecord > BytesLeft(ar))
+    if (n > kMaxBranches || n * kMinChildRecord > BytesLeft(ar))
         ThrowDamaged();
     for (DWORD i = 0; i < n; ++i) {
         CTreeBranch *branch = CTreeBranch::Create(this);

@@ -42,6 +42,11 @@ protected:
 class CTreeRoot : public CGroupUIRoot<CTreeRoot, CTreeRootFull, CTreeRootItems> {
 public:
     enum { stateLive = 0, stateLoaded = 1, stateNoSnapshot = 2, stateWritten = 3 };
+    // Most branches a root record read from a file may hold. A computer has
+    // one per drive, special folder and program folder: a few dozen. Every
+    // node that names a branch searches them, so the bound keeps loading a
+    // damaged file linear in its size.
+    static const UINT kMaxBranches = 1024;
 
     static CTreeRoot *Create(CMachine *pMachine);
     CTreeRoot();

@@ -1,0 +1,573 @@
+// Damaged input from another computer: small valid files of every kind the
+// program reads (a plain archive, the computer snapshot .qds, the rule-set
+// .qdr, a rule set held inside a record), loaded again in many mutated
+// copies: every cut, single bytes changed at every offset, counts inflated
+// and seeded random changes. Each load must end (in bounded time and
+// memory) with success and no box, or failure and exactly one message (at
+// most one "next disk" prompt before it, answered Cancel).
+#include <gtest/gtest.h>
+
+#include "ArcArchive.h"
+#include "ArcHelper.h"
+#include "CompressFile.h"
+#include "DiskTreeType.h"
+#include "GlobalRuleSet.h"
+#include "Machine.h"
+#include "ProgressScope.h"
+#include "RegTreeType.h"
+#include "RuleList.h"
+#include "RuleSet.h"
+#include "RuleSetArcHelper.h"
+#include "RuleSetRef.h"
+#include "SnapshotNodes.h"
+#include "TreeBranch.h"
+#include "TreeRoot.h"
+#include "TypeRuleSet.h"
+
+#include "NotFile.h"
+#include "ValidateFile.h"
+
+#include "FakeTreeServer.h"
+#include "MessageBoxCapture.h"
+#include "TestSupport.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ComScope {
+public:
+    ComScope() { CoInitialize(nullptr); }
+    ~ComScope() { CoUninitialize(); }
+};
+
+// Committed bytes of the whole address space (the process counters of
+// Wine count only pages touched, which misses a block reserved from a
+// damaged count).
+SIZE_T CommittedBytes()
+{
+    SIZE_T total = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (const BYTE *p = nullptr; VirtualQuery(p, &info, sizeof info) == sizeof info;) {
+        if (info.State == MEM_COMMIT)
+            total += info.RegionSize;
+        const BYTE *next = static_cast<const BYTE *>(info.BaseAddress) + info.RegionSize;
+        if (next <= p)
+            break;
+        p = next;
+    }
+    return total;
+}
+
+SIZE_T g_maxCommitted = 0;
+
+SIZE_T Committed()
+{
+    const SIZE_T now = CommittedBytes();
+    g_maxCommitted = std::max(g_maxCommitted, now);
+    return now;
+}
+
+CMemFile *MemFileOf(const std::string &bytes)
+{
+    CMemFile *file = new CMemFile;
+    if (!bytes.empty())
+        file->Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    file->SeekToBegin();
+    return file;
+}
+
+std::string BytesOf(CMemFile &file)
+{
+    std::string bytes(file.GetLength(), '\0');
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(&bytes[0], static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// The cable: a two-way channel. The sender's side takes every block (each
+// read past the script answers "accepted"); the receiver's side reads the
+// script and its replies are dropped.
+class CCableChannel : public CNotFile {
+public:
+    CCableChannel(const std::string &in, std::string *pOut) : m_in(in), m_pOut(pOut) {}
+    ~CCableChannel() override
+    {
+        if (m_pOut)
+            *m_pOut = m_out;
+    }
+    UINT Read(void *lpBuf, UINT nCount) override
+    {
+        if (m_pos >= m_in.size()) {
+            if (!m_pOut || nCount == 0)
+                return 0;
+            *static_cast<BYTE *>(lpBuf) = CValidateFile::ReplyAccepted;
+            return 1;
+        }
+        const UINT n = static_cast<UINT>(std::min<size_t>(nCount, m_in.size() - m_pos));
+        memcpy(lpBuf, m_in.data() + m_pos, n);
+        m_pos += n;
+        return n;
+    }
+    void Write(const void *lpBuf, UINT nCount) override { m_out.append(static_cast<const char *>(lpBuf), nCount); }
+    void Abort() override {}
+    void Close() override {}
+
+private:
+    std::string m_in;
+    size_t m_pos = 0;
+    std::string m_out;
+    std::string *m_pOut;
+};
+
+// zlib streams as the archive layer writes and reads them.
+std::string Deflate(const std::string &bytes)
+{
+    CMemFile *inner = new CMemFile;
+    CCompressFile z(inner, CCompressFile::modeDeflate, 4096);
+    z.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    z.Flush();
+    return BytesOf(*inner);
+}
+
+std::string Inflate(const std::string &bytes)
+{
+    CCompressFile z(MemFileOf(bytes), CCompressFile::modeInflate, 4096);
+    std::string out;
+    char buf[4096];
+    while (UINT n = z.Read(buf, sizeof buf))
+        out.append(buf, n);
+    return out;
+}
+
+// The same file with its content stored plainly (compressed flag 0), so
+// that changes reach the readers instead of stopping in inflate.
+std::string Uncompressed(const std::string &file)
+{
+    EXPECT_GT(file.size(), 9u);
+    EXPECT_EQ(1, file[8]);
+    return file.substr(0, 8) + std::string(1, '\0') + Inflate(file.substr(9));
+}
+
+// Runs a load that raises the framework's exceptions; false when it raised one.
+bool Completes(const std::function<void()> &load)
+{
+    try {
+        load();
+        return true;
+    } catch (CException *e) {
+        e->Delete();
+        return false;
+    }
+}
+
+// ---- mutations
+
+struct Mutant {
+    std::string what;
+    std::string bytes;
+};
+
+// Small deterministic generator (same sequence everywhere).
+class Random {
+public:
+    explicit Random(uint32_t seed) : m_state(seed * 2654435761u + 1) {}
+    uint32_t Next()
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return m_state;
+    }
+    uint32_t Below(uint32_t n) { return n ? Next() % n : 0; }
+
+private:
+    uint32_t m_state;
+};
+
+std::vector<Mutant> Mutants(const std::string &good, uint32_t seed, size_t randomCount = 300)
+{
+    std::vector<Mutant> out;
+    const size_t n = good.size();
+    // Every offset for small files, a stride for larger ones.
+    const size_t stride = n <= 1200 ? 1 : (n + 1199) / 1200;
+    for (size_t len = 0; len < n; len += (len < 16 ? 1 : stride))
+        out.push_back({"cut to " + std::to_string(len), good.substr(0, len)});
+    static const int values[] = {0x00, 0xFF, 0xFD, 0xFE, -1};
+    for (size_t i = 0; i < n; i += stride) {
+        for (int v : values) {
+            std::string b = good;
+            b[i] = static_cast<char>(v < 0 ? static_cast<unsigned char>(b[i]) + 1 : v);
+            if (b != good)
+                out.push_back({"byte " + std::to_string(i) + " = " + std::to_string(static_cast<unsigned char>(b[i])), b});
+        }
+        // A count inflated in place: the largest child count a folder may
+        // have, and the largest a 32-bit count can say.
+        for (const char *count : {"\xFF\x00\x00\x40\x00", "\xFF\xFF\xFF\xFF\xFF", "\xFE\xFF\xFF"}) {
+            std::string b = good;
+            const size_t len = count[0] == '\xFE' ? 3 : 5;
+            b.replace(i, len, count, len);
+            b.resize(std::max(b.size(), n));
+            out.push_back({"count at " + std::to_string(i), b});
+        }
+    }
+    Random rnd(seed);
+    for (size_t k = 0; k < randomCount; ++k) {
+        std::string b = good;
+        const uint32_t changes = 1 + rnd.Below(8);
+        for (uint32_t c = 0; c < changes && !b.empty(); ++c)
+            b[rnd.Below(static_cast<uint32_t>(b.size()))] = static_cast<char>(rnd.Next());
+        if (rnd.Below(4) == 0)
+            b.resize(rnd.Below(static_cast<uint32_t>(b.size() + 1)));
+        out.push_back({"random " + std::to_string(k), b});
+    }
+    return out;
+}
+
+// ---- running loads
+
+enum class Boxes { OneOnFailure, None };
+
+struct Totals {
+    size_t cases = 0, failures = 0;
+};
+Totals g_totals;
+
+const DWORD kMaxMillisPerLoad = 5000;
+const SIZE_T kMaxGrowth = 400u << 20; // generous: one full-sized folder block is ~180 MB
+
+// Loads the good input, then every mutant; the loader returns the load's result.
+void RunAll(const char *kind, const std::string &good, const std::vector<Mutant> &mutants,
+            const std::function<bool(const std::string &)> &load, Boxes boxes = Boxes::OneOnFailure)
+{
+    const SIZE_T before = Committed();
+    size_t failed = 0;
+    {
+        tov::MessageBoxCapture capture(IDCANCEL);
+        EXPECT_TRUE(load(good)) << kind << ": " << capture.LastText();
+        EXPECT_EQ(0u, capture.Count()) << kind;
+    }
+    for (const Mutant &m : mutants) {
+        tov::MessageBoxCapture capture(IDCANCEL);
+        const DWORD start = GetTickCount();
+        const bool ok = load(m.bytes);
+        const DWORD took = GetTickCount() - start;
+        size_t prompts = 0, messages = 0;
+        for (const auto &box : capture.Boxes())
+            ++((box.type & MB_TYPEMASK) == MB_OKCANCEL ? prompts : messages);
+        const std::string where = std::string(kind) + ", " + m.what + ": " + capture.LastText();
+        EXPECT_LE(prompts, 1u) << where;
+        const size_t expected = boxes == Boxes::OneOnFailure && !ok ? 1 : 0;
+        EXPECT_EQ(expected, messages) << where;
+        EXPECT_TRUE(!ok || prompts == 0) << where;
+        EXPECT_LT(took, kMaxMillisPerLoad) << where;
+        const SIZE_T now = Committed();
+        EXPECT_LT(now, before + kMaxGrowth) << where;
+        failed += ok ? 0 : 1;
+        if (::testing::Test::HasFailure())
+            break; // the first fault is enough to see; thousands would drown it
+    }
+    g_totals.cases += mutants.size();
+    g_totals.failures += failed;
+    printf("%s: %u cases, %u refused\n", kind, static_cast<unsigned>(mutants.size()), static_cast<unsigned>(failed));
+}
+
+// ---- a plain archive: counts, strings, string arrays, 64-bit counts
+
+class CSampleArcHelper : public CArcHelper {
+public:
+    CSampleArcHelper() : CArcHelper(g_arcTypeVan) {}
+    BOOL Body(CArcArchive &ar) override
+    {
+        if (ar.IsStoring()) {
+            WriteVarCount(ar, 3);
+            for (int i = 0; i < 3; ++i)
+                WriteArcString(ar, CString("entry ") + CString(char('a' + i)));
+            CStringArray names;
+            names.Add("one");
+            names.Add(CString('x', 300));
+            names.Add("");
+            WriteArcStringArray(ar, names);
+            WriteVarCount(ar, 70000);
+            WriteVarCount64(ar, 0x123456789ull);
+            WriteArcString(ar, CString('t', 700));
+            return TRUE;
+        }
+        const DWORD n = ReadVarCount(ar);
+        for (DWORD i = 0; i < n; ++i) {
+            CString s;
+            ReadArcString(ar, s);
+        }
+        CStringArray names;
+        ReadArcStringArray(ar, names);
+        ReadVarCount(ar);
+        ReadVarCount64(ar);
+        CString tail;
+        ReadArcString(ar, tail);
+        return TRUE;
+    }
+};
+
+class Robustness : public ::testing::Test {
+protected:
+    bool LoadFile(const std::string &bytes, const std::function<bool(LPCSTR)> &load)
+    {
+        EXPECT_TRUE(tov::WriteFileBytes(path, bytes));
+        return load(path.c_str());
+    }
+
+    // The file stored at path, mutated as it is (compressed) and with its
+    // content plain, loaded from a file, and plain from the network.
+    void RunFileForms(const std::string &kind, uint32_t seed, const std::function<bool(LPCSTR)> &fromFile,
+                      const std::function<bool(CFile *)> &fromNetwork)
+    {
+        std::string compressed;
+        ASSERT_TRUE(tov::ReadFileBytes(path, &compressed));
+        const std::string plain = Uncompressed(compressed);
+        auto file = [&](const std::string &b) { return LoadFile(b, fromFile); };
+        RunAll((kind + ", compressed file").c_str(), compressed, Mutants(compressed, seed), file);
+        RunAll((kind + ", plain file").c_str(), plain, Mutants(plain, seed + 1), file);
+        RunAll((kind + ", plain from the network").c_str(), plain, Mutants(plain, seed + 2),
+               [&](const std::string &b) { return fromNetwork(MemFileOf(b)); });
+    }
+
+    tov::TempDir out;
+    std::string path = out / "file.dat";
+};
+
+TEST_F(Robustness, Archive)
+{
+    ASSERT_TRUE(CSampleArcHelper().StoreToFile(path.c_str()));
+    RunFileForms("archive", 1, [](LPCSTR p) { return CSampleArcHelper().LoadFromFile(p) != 0; },
+                 [](CFile *f) { return CSampleArcHelper().LoadFromNetwork(f) != 0; });
+
+    // Validated blocks of the cable.
+    std::string blocks;
+    ASSERT_TRUE(CSampleArcHelper().StoreToCable(new CCableChannel("", &blocks)));
+    ASSERT_GT(blocks.size(), 20u);
+    RunAll("archive, cable blocks", blocks, Mutants(blocks, 4),
+           [](const std::string &b) { return CSampleArcHelper().LoadFromCable(new CCableChannel(b, nullptr)) != 0; });
+}
+
+// ---- the computer snapshot
+
+class SnapshotFile : public Robustness {
+protected:
+    // A computer of two roots read through fake servers (fixed content, so
+    // the file is the same at every run): a folder with files and
+    // subfolders, and a key with values.
+    void BuildComputer(CMachine &m)
+    {
+        m.SetName("Old Pc");
+        m.m_strComputerName = "OLD-PC";
+        m.m_strUserName = "alice";
+        m.m_identity = {0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
+        diskServer.AddFile("C:\\Data\\a.txt", 5, "A.TXT");
+        diskServer.AddTree("C:\\Data\\Long Folder Name", "LONGFO~1");
+        diskServer.AddFile("C:\\Data\\Long Folder Name\\b.bin", 3, "B.BIN");
+        diskServer.AddFile("C:\\Data\\Long Folder Name\\deeper\\big", 0x123456789ull, "BIG");
+        diskServer.AddTree("C:\\Data\\Long Folder Name\\deeper\\empty");
+        regServer.AddFile("HKEY_CURRENT_USER\\Fixture\\Name", 4);
+        regServer.AddFile("HKEY_CURRENT_USER\\Fixture\\Sub\\Number", 4);
+        ASSERT_TRUE(diskServer.Register(CLSID_Disktrellis));
+        ASSERT_TRUE(regServer.Register(CLSID_Regtrellis));
+
+        CTreeRoot *diskRoot = disk.NewTreeRoot(&m, "Disk");
+        ASSERT_TRUE(diskRoot);
+        diskRoot->ReserveTopBranches(1);
+        diskRoot->AddTopBranch(disk.NewBranch(diskRoot, 1, "C:\\Data", TRUE, "Fixture Folder"));
+        CTreeRoot *regRoot = reg.NewTreeRoot(&m, "Registry");
+        ASSERT_TRUE(regRoot);
+        regRoot->ReserveTopBranches(1);
+        regRoot->AddTopBranch(reg.NewBranch(regRoot, 1, "HKEY_CURRENT_USER\\Fixture", FALSE, "Fixture Key"));
+        ASSERT_TRUE(diskRoot->GetBranches().GetAt(0)->GetNode());
+        ASSERT_TRUE(regRoot->GetBranches().GetAt(0)->GetNode());
+    }
+
+    void LoadBranchesAndKeys(DWORD n, bool loads);
+
+    static bool Load(const std::function<BOOL(CMachine &)> &load)
+    {
+        CMachine *m = new CMachine;
+        const bool ok = load(*m) != 0;
+        delete m; // a half-read computer too
+        return ok;
+    }
+
+    ComScope com;
+    tov::FakeTreeServer diskServer;
+    tov::FakeTreeServer regServer{0};
+    CDiskTreeType disk;
+    CRegTreeType reg;
+};
+
+TEST_F(SnapshotFile, Mutated)
+{
+    {
+        CMachine m;
+        BuildComputer(m);
+        ASSERT_TRUE(m.StoreToFile(path.c_str()));
+    }
+    RunFileForms("snapshot", 11, [](LPCSTR p) { return Load([p](CMachine &m) { return m.LoadFromFile(p); }); },
+                 [](CFile *f) { return Load([f](CMachine &m) { return m.LoadFromNetwork(f); }); });
+    // Loading never reaches a server; what storing took is all given back.
+    EXPECT_EQ(0, diskServer.liveObjects);
+    EXPECT_EQ(0, regServer.liveObjects);
+}
+
+// Node trees read through a channel of unknown length (a zlib stream):
+// nothing tells the reader how much can follow, so the announced counts and
+// the nesting must be bounded by themselves.
+TEST_F(SnapshotFile, NodeTreesOfUnknownLength)
+{
+    // A node: flags (subtree, loaded), its record; a folder: counts, children.
+    // A plain node's record is its name; a registry key's adds a branch id.
+    auto chain = [](size_t depth, const std::string &counts, bool key) {
+        const std::string record = key ? std::string("\x00\x00", 2) : std::string(1, '\0');
+        std::string b = record;
+        for (size_t i = 0; i < depth; ++i)
+            b += counts + "\x03" + record;
+        return b + std::string("\x00\x00", 2);
+    };
+    const std::string oneTree("\x01\x00", 2);
+    const std::string manyTrees("\xFF\x00\x00\x40\x00\x00", 6); // 4,194,304 folders announced
+    const std::string manyLeaves("\x00\xFF\x00\x00\x40\x00", 6);
+    struct {
+        const char *what;
+        size_t depth;
+        std::string counts;
+        bool ok;
+    } cases[] = {
+        {"a folder 1000 deep", 1000, oneTree, true},
+        {"a folder 200,000 deep", 200000, oneTree, false},
+        {"every level announcing the most folders", 400, manyTrees, false},
+        {"every level announcing the most files", 400, manyLeaves, false},
+    };
+    const SIZE_T before = Committed();
+    for (auto &c : cases) {
+        for (bool block : {false, true}) {
+            const std::string z = Deflate(chain(c.depth, c.counts, block));
+            CArcArchive ar(new CCompressFile(MemFileOf(z), CCompressFile::modeInflate, 4096), CArchive::load);
+            // Plain nodes grow a vector per folder; registry keys take one block.
+            CNVTree *top = block ? new CRegTree(NODE_SUBTREE | NODE_LOADED) : new CNVTree(NODE_SUBTREE | NODE_LOADED);
+            CProgressScope scope("", nullptr, CProgressScope::modeNone);
+            const bool ok = Completes([&] { top->Serialize(ar, scope); });
+            delete ar.GetFile();
+            delete top;
+            EXPECT_EQ(c.ok, ok) << c.what << (block ? " (registry keys)" : "");
+            EXPECT_LT(Committed(), before + kMaxGrowth) << c.what;
+            g_totals.cases++;
+        }
+    }
+}
+
+// A registry root announcing many branches, and as many keys that each name
+// a branch: every key looks its branch up, so the work grows with the
+// product of the two counts.
+TEST_F(SnapshotFile, ManyBranchesAndKeysThatNameThem)
+{
+    for (DWORD n : {DWORD(CTreeRoot::kMaxBranches), DWORD(100000)})
+        LoadBranchesAndKeys(n, n <= CTreeRoot::kMaxBranches);
+}
+
+void SnapshotFile::LoadBranchesAndKeys(DWORD n, bool loads)
+{
+    auto count = [](DWORD v) { return std::string("\xFF", 1) + std::string(reinterpret_cast<const char *>(&v), 4); };
+    std::string body("\x00\x00\x72", 3); // the root's name and image, the registry type
+    body += count(n);
+    for (DWORD i = 0; i < n; ++i)
+        body += std::string(4, '\0') + count(i + 1) + std::string(1, '\0'); // name, image, paths, id, kind
+    body += std::string("\x03\x00\x00", 3); // the root tree: flags, name, no branch
+    body += count(n) + std::string(1, '\0');  // n keys, no values
+    for (DWORD i = 0; i < n; ++i)
+        body += std::string("\x03\x00", 2) + count(n - i) + std::string("\x00\x00", 2); // each names a branch
+    const std::string z = Deflate(body);
+    ASSERT_LT(z.size(), body.size() / 4);
+
+    const DWORD start = GetTickCount();
+    CArcArchive ar(new CCompressFile(MemFileOf(z), CCompressFile::modeInflate, 4096), CArchive::load);
+    CTreeRoot *root = CTreeRoot::Create(nullptr);
+    CProgressScope scope("", nullptr, CProgressScope::modeNone);
+    const bool ok = Completes([&] {
+        root->SerializeRecord(ar);
+        root->SerializeSnapshot(ar, scope);
+    });
+    delete ar.GetFile();
+    delete root;
+    printf("%u branches and keys: %s in %u ms\n", unsigned(n), ok ? "loaded" : "refused", unsigned(GetTickCount() - start));
+    EXPECT_EQ(loads, ok) << n;
+    EXPECT_LT(GetTickCount() - start, kMaxMillisPerLoad) << n;
+    g_totals.cases++;
+}
+
+// ---- rule sets
+
+void FillRuleSet(CGlobalRuleSet &set)
+{
+    CRuleList &disk = set.GetTypeRuleSet(RULE_TYPE_DISK)->GetBranchRuleSet("<System>")->GetRules();
+    disk.AddIgnoreLeafRule("*.tmp", "Temp files");
+    disk.AddCopyLeafRule("*.doc", "Documents")->NamePatterns().Add("*.txt");
+    disk.AddIgnoreTreeRule("C:\\Windows\\Temp", "Temp folder");
+    set.GetTypeRuleSet(RULE_TYPE_DISK)->GetBranchRuleSet("<Temp>")->SetInclude(0);
+    set.GetTypeRuleSet(RULE_TYPE_REGISTRY)->GetBranchRuleSet("<Classes>")->GetRules().AddIgnoreRule(
+        "HKEY_LOCAL_MACHINE\\HARDWARE", RULE_TREE, "Hardware");
+    set.GetTypeRuleSet(RULE_TYPE_INI)->GetBranchRuleSet("System.ini")->GetRules().AddCopyRule("boot", RULE_LEAF, "Boot");
+}
+
+TEST_F(Robustness, RuleSetFile)
+{
+    {
+        CGlobalRuleSet set;
+        FillRuleSet(set);
+        ASSERT_TRUE(set.Save(path.c_str()));
+    }
+    RunFileForms("rule set", 21, [](LPCSTR p) { return CGlobalRuleSet().Load(p) != 0; }, [](CFile *f) {
+        CGlobalRuleSet set;
+        return CRuleSetArcHelper(&set).LoadFromNetwork(f) != 0;
+    });
+}
+
+TEST_F(Robustness, RuleSetInARecord)
+{
+    CRuleSetRef ref;
+    ref.SetBase("C:\\Rules\\Base.qdr");
+    ref.GetAddOns().push_back("C:\\Rules\\Orbelin-AddOn.qdr");
+    ref.GetAddOns().push_back("C:\\Rules\\FilesOnly.qdr");
+    CGlobalRuleSet *set = new CGlobalRuleSet;
+    FillRuleSet(*set);
+    ref.SetRuleSet(set);
+    CMemFile file;
+    {
+        CArcArchive ar(&file, CArchive::store);
+        ref.Serialize(ar);
+        ar.Close();
+    }
+    const std::string good = BytesOf(file);
+    RunAll("rule set in a record", good, Mutants(good, 31), [](const std::string &b) {
+        CMemFile *mem = MemFileOf(b);
+        CRuleSetRef loaded;
+        const bool ok = Completes([&] {
+            CArcArchive ar(mem, CArchive::load);
+            loaded.Serialize(ar);
+            ar.Close();
+        });
+        delete mem;
+        return ok;
+    }, Boxes::None);
+}
+
+TEST(RobustnessTotals, Report)
+{
+    printf("cases run: %u, refused: %u, most committed after a load %u MB\n", static_cast<unsigned>(g_totals.cases),
+           static_cast<unsigned>(g_totals.failures), static_cast<unsigned>(g_maxCommitted >> 20));
+}
+
+} // namespace
