@@ -104,7 +104,7 @@ TEST_F(AboutBoxTest, DoubleClickOnTheNoticeOpensTheCredits)
         // A double-click runs the credits modally over the About box; OK closes them.
         tov::PostAction([&] {
             HWND hCredits = nullptr;
-            tov::PumpUntil([&] { return (hCredits = tov::FindThreadWindow("Credits")) != nullptr; }, 5000);
+            tov::PumpUntil([&] { return (hCredits = tov::FindThreadWindow("Credits", false)) != nullptr; }, 5000);
             sawCredits = hCredits != nullptr;
             if (!hCredits)
                 return;

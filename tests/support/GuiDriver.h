@@ -36,13 +36,15 @@ inline void PostAction(std::function<void()> f)
     SetTimer(nullptr, 0, 0, &gui_detail::RunAction);
 }
 
-// The visible top-level window of this thread with the given caption, or null.
-inline HWND FindThreadWindow(const std::string &caption)
+// The visible top-level window of this thread with the given caption, or
+// null. A modal dialog is shown only when its loop first goes idle, so an
+// action that runs before that finds it with visibleOnly false.
+inline HWND FindThreadWindow(const std::string &caption, bool visibleOnly = true)
 {
     HWND found = nullptr;
     for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
         char text[256] = "";
-        if (GetWindowThreadProcessId(h, nullptr) != GetCurrentThreadId() || !IsWindowVisible(h))
+        if (GetWindowThreadProcessId(h, nullptr) != GetCurrentThreadId() || (visibleOnly && !IsWindowVisible(h)))
             continue;
         GetWindowTextA(h, text, sizeof text);
         if (caption == text) {
