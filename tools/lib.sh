@@ -90,6 +90,9 @@ tov_make_computer() {
 tov_start_session() {
     wineserver -p 900 </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
+    # COM starts the RPC service on first use; tests that start together
+    # would race to start it, and a loser's first activation fails.
+    (cd / && wine net start RpcSs </dev/null >/dev/null 2>&1)
 }
 
 # What an installer does once per computer: Tovanel only reads its identity
