@@ -135,27 +135,13 @@ STDMETHODIMP CBxMemoryLeaf::Write(const void *buffer, ULONG count, ULONG *writte
 
 STDMETHODIMP CBxMemoryLeaf::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER *newPosition)
 {
-    LONGLONG base;
-    switch (origin) {
-    case STREAM_SEEK_SET:
-        base = 0;
-        break;
-    case STREAM_SEEK_CUR:
-        base = m_position;
-        break;
-    case STREAM_SEEK_END:
-        base = static_cast<LONGLONG>(GetRecord().m_size);
-        break;
-    default:
+    LONGLONG target;
+    HRESULT hr = BxSeekTarget(origin, m_position, GetRecord().m_size, move.QuadPart, &target, newPosition);
+    if (FAILED(hr))
+        return hr;
+    if (static_cast<ULONGLONG>(target) >= kPositionLimit || (IsDataless() && target != 0))
         return STG_E_INVALIDFUNCTION;
-    }
-    LONGLONG sum = base + move.QuadPart;
-    // The refused position is reported too: callers see what was asked for.
-    if (newPosition)
-        newPosition->QuadPart = static_cast<ULONGLONG>(sum);
-    if (sum < 0 || static_cast<ULONGLONG>(sum) >= kPositionLimit || (IsDataless() && sum != 0))
-        return STG_E_INVALIDFUNCTION;
-    m_position = static_cast<DWORD>(sum);
+    m_position = static_cast<DWORD>(target);
     return S_OK;
 }
 

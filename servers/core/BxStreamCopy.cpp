@@ -39,3 +39,27 @@ HRESULT BxCopyStream(IStream *source, IStream *target, ULARGE_INTEGER cb, ULARGE
     CoTaskMemFree(buffer);
     return SUCCEEDED(hr) ? S_OK : hr;
 }
+
+HRESULT BxSeekTarget(DWORD origin, ULONGLONG position, ULONGLONG size, LONGLONG move, LONGLONG *target,
+                     ULARGE_INTEGER *asked)
+{
+    LONGLONG base;
+    switch (origin) {
+    case STREAM_SEEK_SET:
+        base = 0;
+        break;
+    case STREAM_SEEK_CUR:
+        base = static_cast<LONGLONG>(position);
+        break;
+    case STREAM_SEEK_END:
+        base = static_cast<LONGLONG>(size);
+        break;
+    default:
+        return STG_E_INVALIDFUNCTION;
+    }
+    if (asked)
+        asked->QuadPart = static_cast<ULONGLONG>(base) + static_cast<ULONGLONG>(move);
+    if (__builtin_add_overflow(base, move, target) || *target < 0)
+        return STG_E_INVALIDFUNCTION;
+    return S_OK;
+}

@@ -59,30 +59,11 @@ STDMETHODIMP CFileStream::Write(const void *buffer, ULONG count, ULONG *written)
 
 STDMETHODIMP CFileStream::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER *newPosition)
 {
-    LONGLONG base;
-    switch (origin) {
-    case STREAM_SEEK_SET:
-        base = 0;
-        break;
-    case STREAM_SEEK_CUR:
-        base = static_cast<LONGLONG>(m_position);
-        break;
-    case STREAM_SEEK_END:
-        base = static_cast<LONGLONG>(m_record->m_size);
-        break;
-    default:
-        return STG_E_INVALIDFUNCTION;
-    }
-    // Positions are kept below 2^63 on every origin, so a move can neither
-    // go before the start nor wrap around.
-    LONGLONG sum;
-    BOOL overflow = __builtin_add_overflow(base, move.QuadPart, &sum);
-    if (newPosition)
-        newPosition->QuadPart = static_cast<ULONGLONG>(base) + static_cast<ULONGLONG>(move.QuadPart);
-    if (overflow || sum < 0)
-        return STG_E_INVALIDFUNCTION;
-    m_position = static_cast<ULONGLONG>(sum);
-    return S_OK;
+    LONGLONG target;
+    HRESULT hr = BxSeekTarget(origin, m_position, m_record->m_size, move.QuadPart, &target, newPosition);
+    if (SUCCEEDED(hr))
+        m_position = static_cast<ULONGLONG>(target);
+    return hr;
 }
 
 STDMETHODIMP CFileStream::SetSize(ULARGE_INTEGER size) { return m_bytes->SetSize(size); }
