@@ -1,7 +1,7 @@
 // String-table ids and command ids of the project items and snapshot
 // roots (plain defines: the resource compiler reads this file). The texts
-// are in the program's string table; SnapshotText (UIRoot.h) falls back to
-// the same English text when a module lacks the table.
+// are in the program's string table (app/resources/TovanelStrings.rc), which
+// every program and test that shows them compiles in.
 #pragma once
 
 #define IDS_SNAP_OPEN 2005            // "&Open"

@@ -4,22 +4,6 @@
 
 namespace {
 
-struct TextEntry {
-    UINT id;
-    LPCSTR text;
-};
-
-const TextEntry kTexts[] = {
-    {IDS_SNAP_OPEN, "&Open"},
-    {IDS_SNAP_CATEGORIES, "Categories"},
-    {IDS_SNAP_NO_SNAPSHOT, "No snapshot is available"},
-    {IDS_SNAP_BRANCH_TITLE, "%1: %2"},
-    {IDS_SNAP_FULL, "Full Snapshot"},
-    {IDS_SNAP_FULL_TITLE, "%1: %2 %3"},
-    {IDS_SNAP_PROPERTIES, "&Properties"},
-    {IDS_SNAP_NO_PROPERTIES, "No properties to display"},
-};
-
 CUIWindowHost *g_pHost = nullptr;
 
 } // namespace
@@ -27,11 +11,7 @@ CUIWindowHost *g_pHost = nullptr;
 CString SnapshotText(UINT nID)
 {
     CString text;
-    if (text.LoadString(nID) && !text.IsEmpty())
-        return text;
-    for (const TextEntry &e : kTexts)
-        if (e.id == nID)
-            return CString(e.text);
+    text.LoadString(nID);
     return text;
 }
 
