@@ -1,23 +1,23 @@
-#include "TolvaApp.h"
+#include "app/TolvaApp.h"
 
-#include "ArcHelper.h"
-#include "ProgressBase.h"
-#include "SpanFile.h"
-#include "TasksRes.h"
-#include "WaitDialog.h"
+#include "engine/archive/ArcHelper.h"
+#include "engine/tasks/ProgressBase.h"
+#include "engine/archive/SpanFile.h"
+#include "engine/tasks/TasksRes.h"
+#include "app/controlcenter/WaitDialog.h"
 
-#include "DiskTreeType.h"
-#include "IniTreeType.h"
-#include "Machine.h"
-#include "RegTreeType.h"
+#include "engine/snapshot/DiskTreeType.h"
+#include "engine/snapshot/IniTreeType.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/RegTreeType.h"
 
-#include "GlobalRuleSet.h"
-#include "MigModMenuList.h"
-#include "RuleFiles.h"
-#include "RuleSetRef.h"
+#include "engine/rules/GlobalRuleSet.h"
+#include "engine/rules/MigModMenuList.h"
+#include "engine/rules/RuleFiles.h"
+#include "engine/rules/RuleSetRef.h"
 
-#include "AfxMsgBox.h"
-#include "AppRes.h"
+#include "platform/framework/AfxMsgBox.h"
+#include "app/resources/AppRes.h"
 
 // The three tree types live from static construction to the end.
 CDiskTreeType g_diskTreeType;

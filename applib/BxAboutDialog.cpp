@@ -1,5 +1,5 @@
-#include "BxAboutDialog.h"
-#include "PropSheetBase.h"
+#include "applib/BxAboutDialog.h"
+#include "applib/PropSheetBase.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 // The resource ids differ per program and are given at construction.
 #pragma once
 
-#include "BxApp.h"
-#include "PixieDlg.h"
+#include "applib/BxApp.h"
+#include "platform/pictures/PixieDlg.h"
 
 struct BX_ABOUT_IDS {
     UINT nIDTemplate;     // the dialog

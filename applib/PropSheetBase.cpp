@@ -1,4 +1,4 @@
-#include "PropSheetBase.h"
+#include "applib/PropSheetBase.h"
 
 IMPLEMENT_DYNAMIC(CPropSheetBase, CPropertySheet)
 

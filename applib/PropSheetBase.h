@@ -6,8 +6,8 @@
 // the pages one bold title font.
 #pragma once
 
-#include "BxApp.h"
-#include "PalMsgHandler.h"
+#include "applib/BxApp.h"
+#include "platform/pictures/PalMsgHandler.h"
 
 // The kit's palette handler that remembers the palette it was last given.
 class CBxPalMsgHandler : public CPalMsgHandler {

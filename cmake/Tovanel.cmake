@@ -10,6 +10,10 @@ endif()
 if(NOT CMAKE_BUILD_TYPE)
     set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
 endif()
+# One include root: every header is named by its path from the top of the
+# source tree ("engine/archive/ArcHelper.h"), generated headers by their path
+# from the top of the build tree ("servers/contract/BxTreeContract.h").
+include_directories(${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 # Nothing but system DLLs at run time.
 add_link_options(-static -static-libgcc -static-libstdc++)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_SOURCE_DIR} -I${CMAKE_BINARY_DIR}")

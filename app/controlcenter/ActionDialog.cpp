@@ -1,6 +1,6 @@
-#include "ActionDialog.h"
+#include "app/controlcenter/ActionDialog.h"
 
-#include "ProgressRes.h"
+#include "app/resources/ProgressRes.h"
 
 CActionDialog::CActionDialog(LPCSTR lpszCaption, LPCSTR lpszText, int *pContinue)
     : CDialog(IDD_ACTION), CProgressBase(pContinue)

@@ -2,9 +2,9 @@
 // on the parallel port; its caption is the sink's title, its line the text.
 #pragma once
 
-#include "FrameworkWnd.h"
-#include "MainWindowLock.h"
-#include "ProgressBase.h"
+#include "platform/framework/FrameworkWnd.h"
+#include "app/controlcenter/MainWindowLock.h"
+#include "engine/tasks/ProgressBase.h"
 
 class CActionDialog : public CDialog, public CProgressBase {
 public:

@@ -1,4 +1,4 @@
-#include "BxStaticDib.h"
+#include "app/controlcenter/BxStaticDib.h"
 
 IMPLEMENT_SERIAL(CBxStaticDib, CStatic, 65535)
 

@@ -2,7 +2,7 @@
 // (the wizard pages' header pictures) over its whole client area.
 #pragma once
 
-#include "Dib.h"
+#include "platform/pictures/Dib.h"
 
 class CBxStaticDib : public CStatic {
     DECLARE_SERIAL(CBxStaticDib)

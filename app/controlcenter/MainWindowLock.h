@@ -3,7 +3,7 @@
 // wizard the main window must stay disabled afterwards.
 #pragma once
 
-#include "FrameworkWnd.h"
+#include "platform/framework/FrameworkWnd.h"
 
 class CMainWindowLock {
 public:

@@ -1,7 +1,7 @@
-#include "ProgressDialogBase.h"
+#include "app/controlcenter/ProgressDialogBase.h"
 
-#include "ArcArchive.h"
-#include "ProgressRes.h"
+#include "engine/archive/ArcArchive.h"
+#include "app/resources/ProgressRes.h"
 
 CProgressDialogBase::CProgressDialogBase(UINT nIDTemplate, LPCSTR lpszAction, LPCSTR lpszItem, int *pContinue)
     : CDialog(nIDTemplate), CProgressBase(pContinue)

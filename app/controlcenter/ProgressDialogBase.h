@@ -2,8 +2,8 @@
 // item, bytes processed, elapsed and remaining time, a bar and Stop.
 #pragma once
 
-#include "FrameworkWnd.h"
-#include "ProgressBase.h"
+#include "platform/framework/FrameworkWnd.h"
+#include "engine/tasks/ProgressBase.h"
 
 class CProgressDialogBase : public CDialog, public CProgressBase {
 public:

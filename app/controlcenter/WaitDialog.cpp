@@ -1,7 +1,7 @@
-#include "WaitDialog.h"
+#include "app/controlcenter/WaitDialog.h"
 
-#include "ProgressRes.h"
-#include "ProgressScope.h"
+#include "app/resources/ProgressRes.h"
+#include "engine/tasks/ProgressScope.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // other progress is current. It lives exactly as long as the object.
 #pragma once
 
-#include "MainWindowLock.h"
-#include "ProgressDialogBase.h"
+#include "app/controlcenter/MainWindowLock.h"
+#include "app/controlcenter/ProgressDialogBase.h"
 
 class CWaitDialog : public CProgressDialogBase {
 public:

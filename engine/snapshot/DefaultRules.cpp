@@ -1,8 +1,8 @@
-#include "DefaultRules.h"
+#include "engine/snapshot/DefaultRules.h"
 
-#include "GlobalRuleSet.h"
-#include "TreeType.h"
-#include "TreeTypesRes.h"
+#include "engine/rules/GlobalRuleSet.h"
+#include "engine/snapshot/TreeType.h"
+#include "engine/snapshot/TreeTypesRes.h"
 
 #include <string.h>
 

@@ -1,17 +1,17 @@
-#include "DiskTreeType.h"
+#include "engine/snapshot/DiskTreeType.h"
 
-#include "DefaultRules.h"
-#include "Machine.h"
-#include "SnapshotNodes.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
-#include "TreeTypesRes.h"
+#include "engine/snapshot/DefaultRules.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/SnapshotNodes.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
+#include "engine/snapshot/TreeTypesRes.h"
 
-#include "ConvertMismatchedNames.h"
-#include "StlOutBufA.h"
+#include "engine/tasks/ConvertMismatchedNames.h"
+#include "engine/tasks/StlOutBufA.h"
 
-#include "AfxMsgBox.h"
-#include "BxContract.h"
+#include "platform/framework/AfxMsgBox.h"
+#include "servers/contract/BxContract.h"
 
 #include <shlobj.h>
 #include <shobjidl.h>

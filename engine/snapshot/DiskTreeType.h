@@ -4,7 +4,7 @@
 // the target drives have room.
 #pragma once
 
-#include "TreeType.h"
+#include "engine/snapshot/TreeType.h"
 
 struct IBxDiskTreeMgr;
 

@@ -1,10 +1,10 @@
-#include "IniTreeType.h"
+#include "engine/snapshot/IniTreeType.h"
 
-#include "DefaultRules.h"
-#include "SnapshotNodes.h"
-#include "TreeTypesRes.h"
+#include "engine/snapshot/DefaultRules.h"
+#include "engine/snapshot/SnapshotNodes.h"
+#include "engine/snapshot/TreeTypesRes.h"
 
-#include "BxContract.h"
+#include "servers/contract/BxContract.h"
 
 #include <string.h>
 

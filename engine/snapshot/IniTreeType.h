@@ -3,7 +3,7 @@
 // saver that a moving van carries.
 #pragma once
 
-#include "TreeType.h"
+#include "engine/snapshot/TreeType.h"
 
 class CIniTreeType : public CTreeType {
 public:

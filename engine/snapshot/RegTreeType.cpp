@@ -1,12 +1,12 @@
-#include "RegTreeType.h"
+#include "engine/snapshot/RegTreeType.h"
 
-#include "DefaultRules.h"
-#include "SnapshotNodes.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
-#include "TreeTypesRes.h"
+#include "engine/snapshot/DefaultRules.h"
+#include "engine/snapshot/SnapshotNodes.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
+#include "engine/snapshot/TreeTypesRes.h"
 
-#include "BxContract.h"
+#include "servers/contract/BxContract.h"
 
 CRegTreeType::CRegTreeType() : CTreeType(CLSID_Regtrellis, TREETYPE_REGISTRY, 2)
 {

@@ -2,7 +2,7 @@
 // so names and string data travel path-converted.
 #pragma once
 
-#include "TreeType.h"
+#include "engine/snapshot/TreeType.h"
 
 class CRegTreeType : public CTreeType {
 public:

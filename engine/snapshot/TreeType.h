@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "AfxString.h"
+#include "platform/framework/AfxString.h"
 
 #include <map>
 

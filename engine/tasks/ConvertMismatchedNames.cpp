@@ -1,4 +1,4 @@
-#include "ConvertMismatchedNames.h"
+#include "engine/tasks/ConvertMismatchedNames.h"
 
 #include <string.h>
 

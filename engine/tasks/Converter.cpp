@@ -1,4 +1,4 @@
-#include "Converter.h"
+#include "engine/tasks/Converter.h"
 
 #include <string.h>
 

@@ -2,7 +2,7 @@
 // class rewrite each one; the rest of the text is copied as it stands.
 #pragma once
 
-#include "StlOutBufA.h"
+#include "engine/tasks/StlOutBufA.h"
 
 class CConverter {
 public:

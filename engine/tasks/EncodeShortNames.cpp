@@ -1,6 +1,6 @@
-#include "EncodeShortNames.h"
+#include "engine/tasks/EncodeShortNames.h"
 
-#include "ConvertMismatchedNames.h"
+#include "engine/tasks/ConvertMismatchedNames.h"
 
 #include <string.h>
 

@@ -5,9 +5,9 @@
 // the characters and a zero.
 #pragma once
 
-#include "Converter.h"
-#include "PathMap.h"
-#include "PathName.h"
+#include "engine/tasks/Converter.h"
+#include "engine/tasks/PathMap.h"
+#include "engine/tasks/PathName.h"
 
 class CEncodeShortNames : public CConverter, public CPathName {
 public:

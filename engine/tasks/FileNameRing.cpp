@@ -1,4 +1,4 @@
-#include "FileNameRing.h"
+#include "engine/tasks/FileNameRing.h"
 
 CFileNameRing::CFileNameRing() : m_nOldest(0), m_nNext(0), m_bScanned(FALSE) {}
 

@@ -2,7 +2,7 @@
 // of at most nine: the next name deletes the oldest when the ring is full.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 class CFileNameRing {
 public:

@@ -1,4 +1,4 @@
-#include "KernelDLL.h"
+#include "engine/tasks/KernelDLL.h"
 
 CKernelDLL &CKernelDLL::Instance()
 {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "PDLL.h"
+#include "common/PDLL.h"
 
 class CKernelDLL : public PDLL {
 public:

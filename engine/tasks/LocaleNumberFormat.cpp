@@ -1,4 +1,4 @@
-#include "LocaleNumberFormat.h"
+#include "engine/tasks/LocaleNumberFormat.h"
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "PathHelpers.h"
+#include "engine/tasks/PathHelpers.h"
 
 #include <string.h>
 

@@ -1,7 +1,7 @@
 // Small path helpers of the engine.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 // Adds part to path, with a "\" between them when path needs one.
 void AppendPath(CString &rPath, LPCSTR lpszPart);

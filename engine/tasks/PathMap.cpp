@@ -1,4 +1,4 @@
-#include "PathMap.h"
+#include "engine/tasks/PathMap.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // longest known prefix of a path decides where it goes.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 #include <map>
 

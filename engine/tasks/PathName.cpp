@@ -1,4 +1,4 @@
-#include "PathName.h"
+#include "engine/tasks/PathName.h"
 
 #include <string.h>
 

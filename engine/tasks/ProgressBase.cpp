@@ -1,7 +1,7 @@
-#include "ProgressBase.h"
+#include "engine/tasks/ProgressBase.h"
 
-#include "AfxWinApp.h"
-#include "TasksRes.h"
+#include "platform/framework/AfxWinApp.h"
+#include "engine/tasks/TasksRes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // GetCurrentProgress and never sees a window.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 class CArcArchive;
 

@@ -1,6 +1,6 @@
-#include "ProgressScope.h"
+#include "engine/tasks/ProgressScope.h"
 
-#include "KernelDLL.h"
+#include "engine/tasks/KernelDLL.h"
 
 namespace {
 

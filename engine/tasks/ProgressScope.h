@@ -4,7 +4,7 @@
 // parent into sub-steps.
 #pragma once
 
-#include "ProgressBase.h"
+#include "engine/tasks/ProgressBase.h"
 
 class CProgressScope;
 

@@ -1,4 +1,4 @@
-#include "ScreenSaverGuard.h"
+#include "engine/tasks/ScreenSaverGuard.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "StlOutBufA.h"
+#include "engine/tasks/StlOutBufA.h"
 
 #include <string.h>
 

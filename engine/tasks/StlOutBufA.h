@@ -2,7 +2,7 @@
 // buffer of the caller's that the stream never overruns (it fails instead).
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 #include <ostream>
 #include <streambuf>

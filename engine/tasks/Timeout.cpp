@@ -1,4 +1,4 @@
-#include "Timeout.h"
+#include "engine/tasks/Timeout.h"
 
 CTimeout::CTimeout(CProgressBase *pSink, DWORD dwTimeout)
 {

@@ -2,7 +2,7 @@
 // checking it keeps the windows alive through the sink.
 #pragma once
 
-#include "ProgressBase.h"
+#include "engine/tasks/ProgressBase.h"
 
 class CTimeout {
 public:

@@ -1,5 +1,5 @@
-#include "AfxCtrls.h"
-#include "AfxTempMap.h"
+#include "platform/framework/AfxCtrls.h"
+#include "platform/framework/AfxTempMap.h"
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)

@@ -3,7 +3,7 @@
 // with DDX_Control / SubclassDlgItem.
 #pragma once
 
-#include "AfxWnd.h"
+#include "platform/framework/AfxWnd.h"
 
 #define AFX_CTRL_BASICS(theClass)                                                               \
     DECLARE_DYNAMIC(theClass)                                                                   \

@@ -1,4 +1,4 @@
-#include "AfxDialog.h"
+#include "platform/framework/AfxDialog.h"
 
 #include <errno.h>
 #include <limits.h>

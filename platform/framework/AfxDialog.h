@@ -20,7 +20,7 @@
 // focus on the control, when a value does not convert (OnOK does it).
 #pragma once
 
-#include "AfxWnd.h"
+#include "platform/framework/AfxWnd.h"
 
 class CDataExchange {
 public:

@@ -1,6 +1,6 @@
-#include "AfxGdi.h"
-#include "AfxTempMap.h"
-#include "AfxWnd.h"
+#include "platform/framework/AfxGdi.h"
+#include "platform/framework/AfxTempMap.h"
+#include "platform/framework/AfxWnd.h"
 
 namespace {
 thread_local AfxTempMapBase *t_tempMaps = nullptr;

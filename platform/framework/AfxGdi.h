@@ -4,7 +4,7 @@
 // handle it does not own and lives until the next idle time.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 class CSize : public tagSIZE {
 public:

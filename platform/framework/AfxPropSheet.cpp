@@ -1,4 +1,4 @@
-#include "AfxPropSheet.h"
+#include "platform/framework/AfxPropSheet.h"
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)

@@ -16,7 +16,7 @@
 // IDOK, IDCANCEL or ID_WIZFINISH.
 #pragma once
 
-#include "AfxDialog.h"
+#include "platform/framework/AfxDialog.h"
 
 #include <vector>
 

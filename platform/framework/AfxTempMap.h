@@ -3,7 +3,7 @@
 // of handle, per thread.
 #pragma once
 
-#include "FrameworkDefs.h"
+#include "platform/framework/FrameworkDefs.h"
 
 #include <unordered_map>
 

@@ -1,5 +1,5 @@
-#include "AfxWnd.h"
-#include "AfxTempMap.h"
+#include "platform/framework/AfxWnd.h"
+#include "platform/framework/AfxTempMap.h"
 
 #include <stdio.h>
 

@@ -18,8 +18,8 @@
 // object after the handler returns.
 #pragma once
 
-#include "AfxGdi.h"
-#include "AfxWinApp.h"
+#include "platform/framework/AfxGdi.h"
+#include "platform/framework/AfxWinApp.h"
 
 #include <commctrl.h>
 

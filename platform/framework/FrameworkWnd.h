@@ -3,9 +3,9 @@
 // engine code includes Framework.h only.
 #pragma once
 
-#include "Framework.h"
-#include "AfxGdi.h"
-#include "AfxWnd.h"
-#include "AfxCtrls.h"
-#include "AfxDialog.h"
-#include "AfxPropSheet.h"
+#include "platform/framework/Framework.h"
+#include "platform/framework/AfxGdi.h"
+#include "platform/framework/AfxWnd.h"
+#include "platform/framework/AfxCtrls.h"
+#include "platform/framework/AfxDialog.h"
+#include "platform/framework/AfxPropSheet.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "BxContract.h"
-#include "DualString.h"
+#include "servers/contract/BxContract.h"
+#include "common/DualString.h"
 
 class CBxChildItem {
 public:

@@ -1,9 +1,9 @@
 // The About box and the credits: version texts, the installed-by text,
 // the icon of each mode and the notice line's double-click.
-#include "AboutDialog.h"
-#include "AboutTestApp.h"
-#include "GuiDriver.h"
-#include "TestSupport.h"
+#include "app/controlcenter/AboutDialog.h"
+#include "tests/aboutbox/AboutTestApp.h"
+#include "tests/support/GuiDriver.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // key, whose About command is counted.
 #pragma once
 
-#include "BxApp.h"
-#include "TestSupport.h"
+#include "applib/BxApp.h"
+#include "tests/support/TestSupport.h"
 
 #include <shlwapi.h>
 

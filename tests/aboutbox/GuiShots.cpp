@@ -1,8 +1,8 @@
 // Shows the About box and a three-page wizard side by side, writes the
 // marker file named on the command line once both are painted, and ends
 // after the given number of seconds. tools/screenshots photographs them.
-#include "AboutDialog.h"
-#include "PropSheetBase.h"
+#include "app/controlcenter/AboutDialog.h"
+#include "applib/PropSheetBase.h"
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -1,10 +1,10 @@
 // The picture kit: bitmaps with palettes, the palette handler, hyperlinks
 // and the splash screen.
-#include "GuiDriver.h"
-#include "Hyperlink.h"
-#include "PalMsgHandler.h"
-#include "SplashWnd.h"
-#include "TestSupport.h"
+#include "tests/support/GuiDriver.h"
+#include "platform/pictures/Hyperlink.h"
+#include "platform/pictures/PalMsgHandler.h"
+#include "platform/pictures/SplashWnd.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The property-sheet base: application-window mode, its system menu and
 // About command, the title font and the palette it remembers.
-#include "AboutTestApp.h"
-#include "GuiDriver.h"
-#include "PropSheetBase.h"
+#include "tests/aboutbox/AboutTestApp.h"
+#include "tests/support/GuiDriver.h"
+#include "applib/PropSheetBase.h"
 
 #include <gtest/gtest.h>
 

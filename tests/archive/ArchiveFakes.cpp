@@ -1,6 +1,6 @@
-#include "ArchiveFakes.h"
+#include "tests/archive/ArchiveFakes.h"
 
-#include "BxException.h"
+#include "engine/archive/BxException.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -2,8 +2,8 @@
 // whose volumes fill up and can be changed.
 #pragma once
 
-#include "NotFile.h"
-#include "SpanFile.h"
+#include "engine/archive/NotFile.h"
+#include "engine/archive/SpanFile.h"
 
 #include <functional>
 #include <map>

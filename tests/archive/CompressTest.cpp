@@ -2,12 +2,12 @@
 // finished, read back by our layer and by zlib on its own.
 #include <gtest/gtest.h>
 
-#include "ArcHelper.h"
-#include "ArchiveFakes.h"
-#include "BxException.h"
-#include "CompressFile.h"
-#include "MessageBoxCapture.h"
-#include "TestSupport.h"
+#include "engine/archive/ArcHelper.h"
+#include "tests/archive/ArchiveFakes.h"
+#include "engine/archive/BxException.h"
+#include "engine/archive/CompressFile.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "tests/support/TestSupport.h"
 
 #include <string>
 

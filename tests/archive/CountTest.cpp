@@ -2,8 +2,8 @@
 // bounds a reader puts on counts from outside.
 #include <gtest/gtest.h>
 
-#include "ArcArchive.h"
-#include "ArchiveFakes.h"
+#include "engine/archive/ArcArchive.h"
+#include "tests/archive/ArchiveFakes.h"
 
 #include <functional>
 #include <string>

@@ -3,11 +3,11 @@
 // header, the byte counts, and the mapping of failures to messages.
 #include <gtest/gtest.h>
 
-#include "ArcHelper.h"
-#include "ArchiveFakes.h"
-#include "BxException.h"
-#include "MessageBoxCapture.h"
-#include "TestSupport.h"
+#include "engine/archive/ArcHelper.h"
+#include "tests/archive/ArchiveFakes.h"
+#include "engine/archive/BxException.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "tests/support/TestSupport.h"
 
 #include <zlib.h>
 

@@ -2,8 +2,8 @@
 // that forwards and counts.
 #include <gtest/gtest.h>
 
-#include "ArchiveFakes.h"
-#include "ForwardFile.h"
+#include "tests/archive/ArchiveFakes.h"
+#include "engine/archive/ForwardFile.h"
 
 #include <functional>
 

@@ -2,12 +2,12 @@
 // and is changed when the user is asked for another one.
 #include <gtest/gtest.h>
 
-#include "ArcHelper.h"
-#include "ArchiveFakes.h"
-#include "BxException.h"
-#include "MessageBoxCapture.h"
-#include "SpanFile.h"
-#include "TestSupport.h"
+#include "engine/archive/ArcHelper.h"
+#include "tests/archive/ArchiveFakes.h"
+#include "engine/archive/BxException.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "engine/archive/SpanFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <string>
 

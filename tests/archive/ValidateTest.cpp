@@ -3,11 +3,11 @@
 // that rejects a damaged block.
 #include <gtest/gtest.h>
 
-#include "ArcHelper.h"
-#include "ArchiveFakes.h"
-#include "BxException.h"
-#include "MessageBoxCapture.h"
-#include "ValidateFile.h"
+#include "engine/archive/ArcHelper.h"
+#include "tests/archive/ArchiveFakes.h"
+#include "engine/archive/BxException.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "engine/archive/ValidateFile.h"
 
 #include <string.h>
 

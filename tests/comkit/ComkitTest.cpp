@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "BxContract.h"
-#include "DualString.h"
-#include "KitRegistrar.h"
-#include "KitTestServer.h"
-#include "TestSupport.h"
+#include "servers/contract/BxContract.h"
+#include "common/DualString.h"
+#include "platform/comkit/KitRegistrar.h"
+#include "tests/comkit/KitTestServer.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

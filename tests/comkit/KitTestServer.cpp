@@ -4,9 +4,9 @@
 
 #include <string.h>
 
-#include "KitModule.h"
-#include "KitTestServer.h"
-#include "KitUnknown.h"
+#include "platform/comkit/KitModule.h"
+#include "tests/comkit/KitTestServer.h"
+#include "platform/comkit/KitUnknown.h"
 
 namespace {
 

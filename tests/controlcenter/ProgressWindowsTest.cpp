@@ -3,15 +3,15 @@
 // question, and the main window's state once a window goes.
 #include <gtest/gtest.h>
 
-#include "ActionDialog.h"
-#include "ArcArchive.h"
-#include "BxStaticDib.h"
-#include "FakeClock.h"
-#include "MessageBoxCapture.h"
-#include "ProgressRes.h"
-#include "ProgressScope.h"
-#include "TestSupport.h"
-#include "WaitDialog.h"
+#include "app/controlcenter/ActionDialog.h"
+#include "engine/archive/ArcArchive.h"
+#include "app/controlcenter/BxStaticDib.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "app/resources/ProgressRes.h"
+#include "engine/tasks/ProgressScope.h"
+#include "tests/support/TestSupport.h"
+#include "app/controlcenter/WaitDialog.h"
 
 #include <string>
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
-#include "ServerClient.h"
-#include "TestSupport.h"
+#include "tests/support/ServerClient.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

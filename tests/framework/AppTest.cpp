@@ -3,9 +3,9 @@
 // and the owning pointer vector.
 #include <gtest/gtest.h>
 
-#include "Framework.h"
-#include "OwningPtrVector.h"
-#include "TestSupport.h"
+#include "platform/framework/Framework.h"
+#include "common/OwningPtrVector.h"
+#include "tests/support/TestSupport.h"
 
 #include <shlwapi.h>
 

@@ -3,7 +3,7 @@
 // closing over streams that cannot seek, and the end of the input.
 #include <gtest/gtest.h>
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 #include <string.h>
 

@@ -2,8 +2,8 @@
 // causes and texts.
 #include <gtest/gtest.h>
 
-#include "Framework.h"
-#include "TestSupport.h"
+#include "platform/framework/Framework.h"
+#include "tests/support/TestSupport.h"
 
 #include <string>
 

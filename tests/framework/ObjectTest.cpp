@@ -1,9 +1,9 @@
 // Run-time classes, exceptions and the message-box hook.
 #include <gtest/gtest.h>
 
-#include "Framework.h"
-#include "FrameworkTestRes.h"
-#include "MessageBoxCapture.h"
+#include "platform/framework/Framework.h"
+#include "tests/framework/FrameworkTestRes.h"
+#include "tests/support/MessageBoxCapture.h"
 
 namespace {
 

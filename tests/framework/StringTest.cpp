@@ -2,8 +2,8 @@
 // editing, searching and comparing operations.
 #include <gtest/gtest.h>
 
-#include "Framework.h"
-#include "FrameworkTestRes.h"
+#include "platform/framework/Framework.h"
+#include "tests/framework/FrameworkTestRes.h"
 
 namespace {
 

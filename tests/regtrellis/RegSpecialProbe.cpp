@@ -5,7 +5,7 @@
 
 #include <stdio.h>
 
-#include "ServerClient.h"
+#include "tests/support/ServerClient.h"
 
 int main(int argc, char **argv)
 {

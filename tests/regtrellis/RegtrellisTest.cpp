@@ -11,8 +11,8 @@
 #include <fstream>
 #include <map>
 
-#include "ServerClient.h"
-#include "TestSupport.h"
+#include "tests/support/ServerClient.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // which rules and branch rule sets decide.
 #include <gtest/gtest.h>
 
-#include "GlobalRuleSet.h"
-#include "RuleContext.h"
-#include "TreeBranch.h"
+#include "engine/rules/GlobalRuleSet.h"
+#include "engine/rules/RuleContext.h"
+#include "engine/snapshot/TreeBranch.h"
 
 namespace {
 

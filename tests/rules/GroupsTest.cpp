@@ -2,9 +2,9 @@
 // decisions over a gathered list that need no snapshot node.
 #include <gtest/gtest.h>
 
-#include "GlobalRuleSet.h"
-#include "RuleFiles.h"
-#include "TestSupport.h"
+#include "engine/rules/GlobalRuleSet.h"
+#include "engine/rules/RuleFiles.h"
+#include "tests/support/TestSupport.h"
 
 #include <string>
 #include <vector>

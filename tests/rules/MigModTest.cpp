@@ -2,10 +2,10 @@
 // turning the lines' states into the add-ons of a rule-set reference.
 #include <gtest/gtest.h>
 
-#include "MigModMenuList.h"
-#include "RuleFiles.h"
-#include "RuleSetRef.h"
-#include "TestSupport.h"
+#include "engine/rules/MigModMenuList.h"
+#include "engine/rules/RuleFiles.h"
+#include "engine/rules/RuleSetRef.h"
+#include "tests/support/TestSupport.h"
 
 #include <string>
 #include <vector>

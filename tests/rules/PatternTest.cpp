@@ -2,10 +2,10 @@
 // display form of patterns and the rule action byte.
 #include <gtest/gtest.h>
 
-#include "PatternList.h"
-#include "Rule.h"
-#include "RuleAction.h"
-#include "RulesTestUtil.h"
+#include "engine/rules/PatternList.h"
+#include "engine/rules/Rule.h"
+#include "engine/rules/RuleAction.h"
+#include "tests/rules/RulesTestUtil.h"
 
 #include <initializer_list>
 

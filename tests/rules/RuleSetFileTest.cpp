@@ -2,11 +2,11 @@
 // into a base, deep copies, and damaged files.
 #include <gtest/gtest.h>
 
-#include "GlobalRuleSet.h"
-#include "MessageBoxCapture.h"
-#include "RulesTestRes.h"
-#include "RulesTestUtil.h"
-#include "TestSupport.h"
+#include "engine/rules/GlobalRuleSet.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "tests/rules/RulesTestRes.h"
+#include "tests/rules/RulesTestUtil.h"
+#include "tests/support/TestSupport.h"
 
 #include <new>
 #include <stdexcept>

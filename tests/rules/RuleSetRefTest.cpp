@@ -2,10 +2,10 @@
 // copies and the composition text.
 #include <gtest/gtest.h>
 
-#include "MessageBoxCapture.h"
-#include "RuleSetRef.h"
-#include "RulesTestUtil.h"
-#include "TestSupport.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "engine/rules/RuleSetRef.h"
+#include "tests/rules/RulesTestUtil.h"
+#include "tests/support/TestSupport.h"
 
 using namespace rulestest;
 

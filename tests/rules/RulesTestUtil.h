@@ -2,10 +2,10 @@
 // memory, and rule-set files built byte by byte.
 #pragma once
 
-#include "Framework.h"
-#include "GlobalRuleSet.h"
+#include "platform/framework/Framework.h"
+#include "engine/rules/GlobalRuleSet.h"
 
-#include "ArcArchive.h"
+#include "engine/archive/ArcArchive.h"
 
 #include <functional>
 #include <string>

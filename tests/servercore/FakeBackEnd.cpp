@@ -1,4 +1,4 @@
-#include "FakeBackEnd.h"
+#include "tests/servercore/FakeBackEnd.h"
 
 #include <string.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "BxManager.h"
-#include "BxMemoryLeaf.h"
+#include "servers/core/BxManager.h"
+#include "servers/core/BxMemoryLeaf.h"
 
 struct FakeNode {
     bool tree = true;

@@ -5,8 +5,8 @@
 #include <set>
 #include <string.h>
 
-#include "FakeBackEnd.h"
-#include "KitModule.h"
+#include "tests/servercore/FakeBackEnd.h"
+#include "platform/comkit/KitModule.h"
 
 namespace {
 

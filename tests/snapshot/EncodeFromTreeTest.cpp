@@ -1,7 +1,7 @@
 // Path encoding with names taken from a disk snapshot.
-#include "SnapshotFixtures.h"
-#include "EncodeShortNamesFromTree.h"
-#include "StlOutBufA.h"
+#include "tests/snapshot/SnapshotFixtures.h"
+#include "engine/snapshot/EncodeShortNamesFromTree.h"
+#include "engine/tasks/StlOutBufA.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Snapshot nodes in memory: searching, sorting, in-place children.
-#include "SnapshotFixtures.h"
+#include "tests/snapshot/SnapshotFixtures.h"
 
 #include <gtest/gtest.h>
 

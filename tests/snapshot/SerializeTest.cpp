@@ -1,5 +1,5 @@
 // Snapshot records: round trips, damaged files, a stop while reading.
-#include "SnapshotFixtures.h"
+#include "tests/snapshot/SnapshotFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Snapshots through the real storage servers: a fixture folder on D: and a
 // fixture registry key.
-#include "SnapshotFixtures.h"
+#include "tests/snapshot/SnapshotFixtures.h"
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

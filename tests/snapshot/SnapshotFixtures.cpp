@@ -1,4 +1,4 @@
-#include "SnapshotFixtures.h"
+#include "tests/snapshot/SnapshotFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // in-memory archive pair and a recording window host.
 #pragma once
 
-#include "FakeTreeServer.h"
-#include "Machine.h"
-#include "SnapshotNodes.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
-#include "TreeType.h"
-#include "UIWindowHost.h"
+#include "tests/support/FakeTreeServer.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/SnapshotNodes.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
+#include "engine/snapshot/TreeType.h"
+#include "engine/snapshot/UIWindowHost.h"
 
-#include "ArcArchive.h"
-#include "ProgressScope.h"
+#include "engine/archive/ArcArchive.h"
+#include "engine/tasks/ProgressScope.h"
 
 #include <memory>
 #include <string>

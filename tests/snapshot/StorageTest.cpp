@@ -1,9 +1,9 @@
 // Branch storage operations: the exact path, name and mode that reach the
 // server, with and without an open parent; base paths.
-#include "SnapshotFixtures.h"
-#include "OpenItem.h"
+#include "tests/snapshot/SnapshotFixtures.h"
+#include "engine/snapshot/OpenItem.h"
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

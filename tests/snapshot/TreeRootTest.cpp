@@ -1,6 +1,6 @@
 // Tree roots and branches over the fake tree server: lazy reading, nested
 // branches, missing paths, servers that fail or miscount.
-#include "SnapshotFixtures.h"
+#include "tests/snapshot/SnapshotFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Project items: grouping rows, routed commands, opening and properties.
-#include "SnapshotFixtures.h"
-#include "SnapshotRes.h"
+#include "tests/snapshot/SnapshotFixtures.h"
+#include "engine/snapshot/SnapshotRes.h"
 
-#include "MessageBoxCapture.h"
+#include "tests/support/MessageBoxCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // only tests that link the engine's tasks library include it.
 #pragma once
 
-#include "ProgressBase.h"
+#include "engine/tasks/ProgressBase.h"
 
 namespace tov {
 

@@ -3,7 +3,7 @@
 // Header-only: only tests that link the framework include it.
 #pragma once
 
-#include "AfxMsgBox.h"
+#include "platform/framework/AfxMsgBox.h"
 
 #include <deque>
 #include <string>

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "AfxWinApp.h"
-#include "TolvaApp.h"
+#include "platform/framework/AfxWinApp.h"
+#include "app/TolvaApp.h"
 
 namespace tov {
 

@@ -1,9 +1,9 @@
 // The undo ring over a real folder, and the screen-saver guard.
 #include <gtest/gtest.h>
 
-#include "FileNameRing.h"
-#include "ScreenSaverGuard.h"
-#include "TestSupport.h"
+#include "engine/tasks/FileNameRing.h"
+#include "engine/tasks/ScreenSaverGuard.h"
+#include "tests/support/TestSupport.h"
 
 #include <string>
 #include <vector>

@@ -4,10 +4,10 @@
 // for them instead of spelling them out.
 #include <gtest/gtest.h>
 
-#include "ConvertMismatchedNames.h"
-#include "EncodeShortNames.h"
-#include "PathHelpers.h"
-#include "TestSupport.h"
+#include "engine/tasks/ConvertMismatchedNames.h"
+#include "engine/tasks/EncodeShortNames.h"
+#include "engine/tasks/PathHelpers.h"
+#include "tests/support/TestSupport.h"
 
 #include <string>
 #include <vector>

@@ -2,14 +2,14 @@
 // with a clock the tests move by hand and a sink that records what it gets.
 #include <gtest/gtest.h>
 
-#include "FakeClock.h"
-#include "KernelDLL.h"
-#include "LocaleNumberFormat.h"
-#include "MessageBoxCapture.h"
-#include "ProgressScope.h"
-#include "StlOutBufA.h"
-#include "TasksRes.h"
-#include "Timeout.h"
+#include "tests/support/FakeClock.h"
+#include "engine/tasks/KernelDLL.h"
+#include "engine/tasks/LocaleNumberFormat.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "engine/tasks/ProgressScope.h"
+#include "engine/tasks/StlOutBufA.h"
+#include "engine/tasks/TasksRes.h"
+#include "engine/tasks/Timeout.h"
 
 #include <string>
 #include <vector>

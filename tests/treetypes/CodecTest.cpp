@@ -2,8 +2,8 @@
 // segments, and every way a value from the other computer can be damaged.
 #include <gtest/gtest.h>
 
-#include "PathMap.h"
-#include "TreeType.h"
+#include "engine/tasks/PathMap.h"
+#include "engine/snapshot/TreeType.h"
 
 #include <string>
 

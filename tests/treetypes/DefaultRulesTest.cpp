@@ -1,9 +1,9 @@
 // The built-in rule sets as the tree types write them.
 #include <gtest/gtest.h>
 
-#include "DefaultRules.h"
-#include "GlobalRuleSet.h"
-#include "TreeType.h"
+#include "engine/snapshot/DefaultRules.h"
+#include "engine/rules/GlobalRuleSet.h"
+#include "engine/snapshot/TreeType.h"
 
 #include <string>
 #include <vector>

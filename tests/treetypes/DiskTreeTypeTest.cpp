@@ -3,16 +3,16 @@
 // links, and the folder maker.
 #include <gtest/gtest.h>
 
-#include "DiskTreeType.h"
-#include "Machine.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
+#include "engine/snapshot/DiskTreeType.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
 
-#include "PathMap.h"
+#include "engine/tasks/PathMap.h"
 
-#include "BxContract.h"
-#include "MessageBoxCapture.h"
-#include "TestSupport.h"
+#include "servers/contract/BxContract.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "tests/support/TestSupport.h"
 
 #include <shlobj.h>
 #include <shobjidl.h>

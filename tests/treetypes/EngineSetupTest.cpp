@@ -3,16 +3,16 @@
 // get under "Base" and the shipped branch groups.
 #include <gtest/gtest.h>
 
-#include "AfxWinApp.h"
-#include "DefaultRules.h"
-#include "GlobalRuleSet.h"
-#include "MessageBoxCapture.h"
-#include "RuleEvaluation.h"
-#include "RuleFiles.h"
-#include "TestSupport.h"
-#include "TolvaApp.h"
-#include "TolvaTestApp.h"
-#include "TreeType.h"
+#include "platform/framework/AfxWinApp.h"
+#include "engine/snapshot/DefaultRules.h"
+#include "engine/rules/GlobalRuleSet.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "tests/treetypes/RuleEvaluation.h"
+#include "engine/rules/RuleFiles.h"
+#include "tests/support/TestSupport.h"
+#include "app/TolvaApp.h"
+#include "tests/support/TolvaTestApp.h"
+#include "engine/snapshot/TreeType.h"
 
 #include <shlwapi.h>
 

@@ -3,17 +3,17 @@
 // (saved here, loaded in a second process, and damaged).
 #include <gtest/gtest.h>
 
-#include "DiskTreeType.h"
-#include "Machine.h"
-#include "RegTreeType.h"
-#include "SnapshotNodes.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
+#include "engine/snapshot/DiskTreeType.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/RegTreeType.h"
+#include "engine/snapshot/SnapshotNodes.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
 
-#include "BxApp.h"
-#include "BxContract.h"
-#include "MessageBoxCapture.h"
-#include "TestSupport.h"
+#include "applib/BxApp.h"
+#include "servers/contract/BxContract.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "tests/support/TestSupport.h"
 
 #include <shlwapi.h>
 

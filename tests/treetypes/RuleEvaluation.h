@@ -2,10 +2,10 @@
 // journal builder gathers the branch rule sets.
 #pragma once
 
-#include "GlobalRuleSet.h"
-#include "NVTree.h"
-#include "RuleContext.h"
-#include "TreeBranch.h"
+#include "engine/rules/GlobalRuleSet.h"
+#include "engine/snapshot/NVTree.h"
+#include "engine/rules/RuleContext.h"
+#include "engine/snapshot/TreeBranch.h"
 
 #include <memory>
 #include <string>

@@ -4,18 +4,18 @@
 // "MigMod.ini".
 #include <gtest/gtest.h>
 
-#include "DefaultRules.h"
-#include "DiskTreeType.h"
-#include "Machine.h"
-#include "MigModMenuList.h"
-#include "RegTreeType.h"
-#include "RuleEvaluation.h"
-#include "RuleFiles.h"
-#include "RuleSetRef.h"
-#include "TestSupport.h"
-#include "TolvaApp.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
+#include "engine/snapshot/DefaultRules.h"
+#include "engine/snapshot/DiskTreeType.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/rules/MigModMenuList.h"
+#include "engine/snapshot/RegTreeType.h"
+#include "tests/treetypes/RuleEvaluation.h"
+#include "engine/rules/RuleFiles.h"
+#include "engine/rules/RuleSetRef.h"
+#include "tests/support/TestSupport.h"
+#include "app/TolvaApp.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
 
 #include <algorithm>
 #include <set>

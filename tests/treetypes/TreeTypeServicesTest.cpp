@@ -2,15 +2,15 @@
 // mappings, the screen saver of SYSTEM.INI, and snapshot comparison.
 #include <gtest/gtest.h>
 
-#include "DiskTreeType.h"
-#include "IniTreeType.h"
-#include "Machine.h"
-#include "RegTreeType.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
+#include "engine/snapshot/DiskTreeType.h"
+#include "engine/snapshot/IniTreeType.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/RegTreeType.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
 
-#include "PathMap.h"
-#include "TestSupport.h"
+#include "engine/tasks/PathMap.h"
+#include "tests/support/TestSupport.h"
 
 #include <string>
 

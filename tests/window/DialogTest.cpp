@@ -1,10 +1,10 @@
 // Dialogs: data exchange both ways, modal owners, modeless dialogs that
 // delete themselves, end codes.
-#include "FrameworkWnd.h"
-#include "GuiDriver.h"
-#include "MessageBoxCapture.h"
-#include "TestSupport.h"
-#include "WindowTestRes.h"
+#include "platform/framework/FrameworkWnd.h"
+#include "tests/support/GuiDriver.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "tests/support/TestSupport.h"
+#include "tests/window/WindowTestRes.h"
 
 #include <gtest/gtest.h>
 

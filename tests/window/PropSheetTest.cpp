@@ -1,10 +1,10 @@
 // Property sheets: the wizard's button masks, jumps by dialog id, pages
 // removed and added again while the sheet runs, the idle message of the
 // modal loop, and OK/Apply in a normal sheet.
-#include "FrameworkWnd.h"
-#include "GuiDriver.h"
-#include "TestSupport.h"
-#include "WindowTestRes.h"
+#include "platform/framework/FrameworkWnd.h"
+#include "tests/support/GuiDriver.h"
+#include "tests/support/TestSupport.h"
+#include "tests/window/WindowTestRes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Windows: subclassing from the first message, message maps, reflection,
 // self-deleting objects and the HWND map.
-#include "FrameworkWnd.h"
-#include "GuiDriver.h"
-#include "TestSupport.h"
+#include "platform/framework/FrameworkWnd.h"
+#include "tests/support/GuiDriver.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
