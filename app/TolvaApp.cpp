@@ -3,7 +3,6 @@
 #include "engine/archive/ArcHelper.h"
 #include "engine/tasks/ProgressBase.h"
 #include "engine/archive/SpanFile.h"
-#include "engine/tasks/TasksRes.h"
 #include "app/controlcenter/WaitDialog.h"
 
 #include "engine/snapshot/DiskTreeType.h"
@@ -12,6 +11,7 @@
 #include "engine/snapshot/RegTreeType.h"
 
 #include "engine/rules/GlobalRuleSet.h"
+#include "engine/rules/RulesRes.h"
 #include "engine/rules/MigModMenuList.h"
 #include "engine/rules/RuleFiles.h"
 #include "engine/rules/RuleSetRef.h"

@@ -1,6 +1,5 @@
 #include "engine/snapshot/DiskTreeType.h"
 
-#include "engine/snapshot/DefaultRules.h"
 #include "engine/snapshot/Machine.h"
 #include "engine/snapshot/SnapshotNodes.h"
 #include "engine/snapshot/TreeBranch.h"
@@ -69,11 +68,6 @@ void CDiskTreeType::LoadTitles()
     m_strLeafTitle.LoadString(IDS_DISK_LEAF);
     m_strTreesTitle.LoadString(IDS_DISK_TREES);
     m_strLeavesTitle.LoadString(IDS_DISK_LEAVES);
-}
-
-void CDiskTreeType::AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId)
-{
-    AddBuiltinRules(pRuleSet, m_dwTypeId, dwRuleSetId);
 }
 
 CNVTree *CDiskTreeType::NewRootTree()

@@ -10,7 +10,6 @@ public:
     CIniTreeType();
 
     void LoadTitles() override;
-    void AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId) override;
     CNVTree *NewRootTree() override;
 
     // "scrnsave.exe" of SYSTEM.INI's "Boot" section in segment form; a

@@ -1,6 +1,5 @@
 #include "engine/snapshot/RegTreeType.h"
 
-#include "engine/snapshot/DefaultRules.h"
 #include "engine/snapshot/SnapshotNodes.h"
 #include "engine/snapshot/TreeBranch.h"
 #include "engine/snapshot/TreeRoot.h"
@@ -23,11 +22,6 @@ void CRegTreeType::LoadTitles()
     m_strLeafTitle.LoadString(IDS_REG_LEAF);
     m_strTreesTitle.LoadString(IDS_REG_TREES);
     m_strLeavesTitle.LoadString(IDS_REG_LEAVES);
-}
-
-void CRegTreeType::AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId)
-{
-    AddBuiltinRules(pRuleSet, m_dwTypeId, dwRuleSetId);
 }
 
 CNVTree *CRegTreeType::NewRootTree()

@@ -9,7 +9,6 @@ public:
     CRegTreeType();
 
     void LoadTitles() override;
-    void AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId) override;
     BOOL InitMachine(CMachine *pMachine) override;
     CNVTree *NewRootTree() override;
     BOOL EncodeData(LPCSTR lpszText, BYTE *pBuffer, DWORD &rdwLength) override;

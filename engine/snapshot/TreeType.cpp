@@ -27,8 +27,6 @@ CTreeType::~CTreeType()
 
 void CTreeType::LoadTitles() {}
 
-void CTreeType::AddDefaultRules(CGlobalRuleSet *, DWORD) {}
-
 BOOL CTreeType::InitMachine(CMachine *)
 {
     return TRUE;

@@ -4,7 +4,7 @@
 
 #include "engine/rules/GlobalRuleSet.h"
 #include "tests/support/MessageBoxCapture.h"
-#include "tests/rules/RulesTestRes.h"
+#include "engine/rules/RulesRes.h"
 #include "tests/rules/RulesTestUtil.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,7 +31,7 @@ void FillSample(CGlobalRuleSet &set)
     all.AddCustomRule("*.ini", 5, Special(6), "Resolve Location for INI Files");
     CCustomRule *logs = all.AddCustomRule("install.log", 5, Special(6), "Resolve Location for Uninstall Logs");
     logs->NamePatterns().Add("uninstal.log");
-    all.AddIgnoreLeafRule("COMMAND.COM", IDS_TEST_RULE_NAME);
+    all.AddIgnoreLeafRule("COMMAND.COM", IDS_RULE_IGNORE_DOS);
     disk->GetBranchRuleSet("<Temp>")->SetInclude(0);
     disk->GetBranchRuleSet("Windows")->GetRules().AddIgnoreTreeRule("COMMAND\\EBD", "Ignore EBD");
 
@@ -114,7 +114,7 @@ TEST(RuleSetBody, ExactBytes)
 TEST(RuleSetBody, RuleNamedByStringId)
 {
     CRuleList list;
-    EXPECT_STREQ("Ignore DOS Files", list.AddIgnoreLeafRule("COMMAND.COM", IDS_TEST_RULE_NAME)->GetName());
+    EXPECT_STREQ("Ignore DOS Files", list.AddIgnoreLeafRule("COMMAND.COM", IDS_RULE_IGNORE_DOS)->GetName());
     CCustomRule *rule = list.AddCopyLeafRule("Normal.dot", "Copy MS Word Standard Template");
     EXPECT_EQ(13u, rule->GetFlags());
     EXPECT_EQ(3, rule->GetAction().GetAction());

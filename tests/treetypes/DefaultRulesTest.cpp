@@ -1,7 +1,7 @@
 // The built-in rule sets as the tree types write them.
 #include <gtest/gtest.h>
 
-#include "engine/snapshot/DefaultRules.h"
+#include "engine/rules/DefaultRules.h"
 #include "engine/rules/GlobalRuleSet.h"
 #include "engine/snapshot/TreeType.h"
 
@@ -28,7 +28,7 @@ CGlobalRuleSet *Built(UINT id)
 
 TEST(BuiltinRules, NullHoldsNoTypeRuleSetAndUnknownIdsAddNothing)
 {
-    for (UINT id : {(UINT)BUILTIN_RULESET_NULL, 1234u, 0u}) {
+    for (UINT id : {(UINT)IDS_RULESET_NULL, 1234u, 0u}) {
         std::unique_ptr<CGlobalRuleSet> set(Built(id));
         EXPECT_EQ(0, set->GetCount()) << id;
     }
@@ -36,7 +36,7 @@ TEST(BuiltinRules, NullHoldsNoTypeRuleSetAndUnknownIdsAddNothing)
 
 TEST(BuiltinRules, BaseDiskBranchSetsInOrder)
 {
-    std::unique_ptr<CGlobalRuleSet> set(Built(BUILTIN_RULESET_BASE));
+    std::unique_ptr<CGlobalRuleSet> set(Built(IDS_RULESET_BASE));
     ASSERT_EQ(2, set->GetCount()); // disk and registry; the INI type adds nothing
     EXPECT_EQ(100, set->GetAt(0)->GetTypeId());
     EXPECT_EQ(114, set->GetAt(1)->GetTypeId());
@@ -68,26 +68,26 @@ struct RuleCase {
 TEST(BuiltinRules, RuleContents)
 {
     const RuleCase cases[] = {
-        {BUILTIN_RULESET_BASE, 100, "<All>", 0, "Resolve Location for INI Files", 5, 4, 6, {"*"}, {"*.ini"}},
-        {BUILTIN_RULESET_BASE, 100, "<All>", 1, "Resolve Location for Uninstall Logs", 5, 4, 6, {"*"},
+        {IDS_RULESET_BASE, 100, "<All>", 0, "Resolve Location for INI Files", 5, 4, 6, {"*"}, {"*.ini"}},
+        {IDS_RULESET_BASE, 100, "<All>", 1, "Resolve Location for Uninstall Logs", 5, 4, 6, {"*"},
          {"install.log", "uninstal.log", "uninstall.log"}},
-        {BUILTIN_RULESET_BASE, 100, "<All>", 3, "Resolve Location for Shortcuts", 5, 4, 7, {"*"}, {"*.lnk", "*.pif"}},
-        {BUILTIN_RULESET_BASE, 100, "<Root Directory>", 0, "Ignore Swap File", 13, 1, 0, {""},
+        {IDS_RULESET_BASE, 100, "<All>", 3, "Resolve Location for Shortcuts", 5, 4, 7, {"*"}, {"*.lnk", "*.pif"}},
+        {IDS_RULESET_BASE, 100, "<Root Directory>", 0, "Ignore Swap File", 13, 1, 0, {""},
          {"win386.swp", "386spart.par"}},
-        {BUILTIN_RULESET_BASE, 100, "Windows", 0, "Ignore Windows CAB Files", 13, 1, 0, {"OPTIONS\\CABS"}, {"*.cab"}},
-        {BUILTIN_RULESET_BASE, 114, "<Classes>", 0, "Overwrite WordPad Association", 9, 4, 2, {".doc"}, {""}},
-        {BUILTIN_RULESET_BASE, 114, "<MSI Features>", 0, "Create Feature Specially", 6, 4, 8, {""}, {""}},
-        {BUILTIN_RULESET_BASE, 114, "Computer Settings", 0, "Ignore Hardware Settings", 14, 1, 0, {""},
+        {IDS_RULESET_BASE, 100, "Windows", 0, "Ignore Windows CAB Files", 13, 1, 0, {"OPTIONS\\CABS"}, {"*.cab"}},
+        {IDS_RULESET_BASE, 114, "<Classes>", 0, "Overwrite WordPad Association", 9, 4, 2, {".doc"}, {""}},
+        {IDS_RULESET_BASE, 114, "<MSI Features>", 0, "Create Feature Specially", 6, 4, 8, {""}, {""}},
+        {IDS_RULESET_BASE, 114, "Computer Settings", 0, "Ignore Hardware Settings", 14, 1, 0, {""},
          {"~System", "~Software", "?*"}},
-        {BUILTIN_RULESET_BASE, 114, "User Settings", 4, "Ignore Existing Extension MRUs", 10, 1, 0,
+        {IDS_RULESET_BASE, 114, "User Settings", 4, "Ignore Existing Extension MRUs", 10, 1, 0,
          {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSaveMRU",
           "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RecentDocs"},
          {"*"}},
-        {BUILTIN_RULESET_DESKTOP, 105, "Windows: System.ini", 0, "Screen Saver", 13, 4, 4, {"Boot"}, {"scrnsave.exe"}},
-        {BUILTIN_RULESET_ORBELIN, 114, "<Settings>", 1, "Disable Auto-Start for Orbelin", 5, 4, 5,
+        {IDS_RULESET_DESKTOP, 105, "Windows: System.ini", 0, "Screen Saver", 13, 4, 4, {"Boot"}, {"scrnsave.exe"}},
+        {IDS_RULESET_ORBELIN, 114, "<Settings>", 1, "Disable Auto-Start for Orbelin", 5, 4, 5,
          {"Software\\Bexolt\\Orbelin\\*"}, {"Flags"}},
-        {BUILTIN_RULESET_INI, 100, "<All>", 0, "Merge INI Files", 9, 4, 1, {"*"}, {"*.ini"}},
-        {BUILTIN_RULESET_IESET, 114, "User Settings", 0, "Copy IE Options", 13, 3, 0,
+        {IDS_RULESET_INI, 100, "<All>", 0, "Merge INI Files", 9, 4, 1, {"*"}, {"*.ini"}},
+        {IDS_RULESET_IESET, 114, "User Settings", 0, "Copy IE Options", 13, 3, 0,
          {"Software\\Microsoft\\Internet Explorer\\Main", "Software\\Microsoft\\Internet Explorer\\Settings"}, {"*"}},
     };
     for (const RuleCase &c : cases) {
@@ -111,7 +111,7 @@ TEST(BuiltinRules, RuleContents)
 
 TEST(BuiltinRules, SameNamedRulesInTwoSetsAreBothKept)
 {
-    std::unique_ptr<CGlobalRuleSet> set(Built(BUILTIN_RULESET_BASE));
+    std::unique_ptr<CGlobalRuleSet> set(Built(IDS_RULESET_BASE));
     CTypeRuleSet *reg = set->FindTypeRuleSet(114);
     int found = 0;
     for (int i = 0; i < reg->GetCount(); ++i)
@@ -122,7 +122,7 @@ TEST(BuiltinRules, SameNamedRulesInTwoSetsAreBothKept)
 
 TEST(BuiltinRules, DriveCOnlyExcludesEveryDriveRootButABC)
 {
-    std::unique_ptr<CGlobalRuleSet> set(Built(BUILTIN_RULESET_DRIVECONLY));
+    std::unique_ptr<CGlobalRuleSet> set(Built(IDS_RULESET_DRIVECONLY));
     ASSERT_EQ(1, set->GetCount());
     CTypeRuleSet *disk = set->GetAt(0);
     ASSERT_EQ(23, disk->GetCount());
@@ -137,7 +137,7 @@ TEST(BuiltinRules, DriveCOnlyExcludesEveryDriveRootButABC)
 
 TEST(BuiltinRules, FilesOnlyLeavesOutEveryRegistryBranch)
 {
-    std::unique_ptr<CGlobalRuleSet> set(Built(BUILTIN_RULESET_FILESONLY));
+    std::unique_ptr<CGlobalRuleSet> set(Built(IDS_RULESET_FILESONLY));
     CTypeRuleSet *reg = set->FindTypeRuleSet(114);
     ASSERT_TRUE(reg);
     ASSERT_EQ(1, reg->GetCount());

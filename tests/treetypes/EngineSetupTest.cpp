@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/AfxWinApp.h"
-#include "engine/snapshot/DefaultRules.h"
+#include "engine/rules/DefaultRules.h"
 #include "engine/rules/GlobalRuleSet.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/treetypes/RuleEvaluation.h"

@@ -4,7 +4,7 @@
 // "MigMod.ini".
 #include <gtest/gtest.h>
 
-#include "engine/snapshot/DefaultRules.h"
+#include "engine/rules/DefaultRules.h"
 #include "engine/snapshot/DiskTreeType.h"
 #include "engine/snapshot/Machine.h"
 #include "engine/rules/MigModMenuList.h"
