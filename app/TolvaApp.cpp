@@ -1,7 +1,7 @@
 #include "app/TolvaApp.h"
 
 #include "engine/archive/ArcHelper.h"
-#include "engine/tasks/ProgressBase.h"
+#include "engine/tasks/services/ProgressBase.h"
 #include "engine/archive/SpanFile.h"
 #include "app/controlcenter/WaitDialog.h"
 

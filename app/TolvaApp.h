@@ -5,7 +5,7 @@
 #pragma once
 
 #include "applib/BxApp.h"
-#include "engine/tasks/FileNameRing.h"
+#include "engine/tasks/services/FileNameRing.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 
 #include "platform/framework/FrameworkWnd.h"
 #include "app/controlcenter/MainWindowLock.h"
-#include "engine/tasks/ProgressBase.h"
+#include "engine/tasks/services/ProgressBase.h"
 
 class CActionDialog : public CDialog, public CProgressBase {
 public:

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/framework/FrameworkWnd.h"
-#include "engine/tasks/ProgressBase.h"
+#include "engine/tasks/services/ProgressBase.h"
 
 class CProgressDialogBase : public CDialog, public CProgressBase {
 public:

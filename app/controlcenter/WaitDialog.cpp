@@ -1,7 +1,7 @@
 #include "app/controlcenter/WaitDialog.h"
 
 #include "app/resources/ProgressRes.h"
-#include "engine/tasks/ProgressScope.h"
+#include "engine/tasks/services/ProgressScope.h"
 
 namespace {
 

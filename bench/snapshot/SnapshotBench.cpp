@@ -8,7 +8,7 @@
 #include "engine/snapshot/TreeType.h"
 
 #include "engine/archive/ArcArchive.h"
-#include "engine/tasks/ProgressScope.h"
+#include "engine/tasks/services/ProgressScope.h"
 
 #include <cstdio>
 #include <string>

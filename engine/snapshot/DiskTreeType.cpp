@@ -6,8 +6,8 @@
 #include "engine/snapshot/TreeRoot.h"
 #include "engine/snapshot/TreeTypesRes.h"
 
-#include "engine/tasks/ConvertMismatchedNames.h"
-#include "engine/tasks/StlOutBufA.h"
+#include "engine/tasks/services/ConvertMismatchedNames.h"
+#include "engine/tasks/services/StlOutBufA.h"
 
 #include "platform/framework/AfxMsgBox.h"
 #include "servers/contract/BxContract.h"

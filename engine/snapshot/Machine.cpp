@@ -7,7 +7,7 @@
 
 #include "engine/archive/ArcArchive.h"
 #include "engine/archive/ArcFileType.h"
-#include "engine/tasks/ProgressScope.h"
+#include "engine/tasks/services/ProgressScope.h"
 
 #include "platform/framework/AfxMsgBox.h"
 #include "applib/BxApp.h"

@@ -2,8 +2,8 @@
 // bounded by its source: the other computer's bytes are outside input.
 #include "engine/snapshot/TreeType.h"
 
-#include "engine/tasks/EncodeShortNames.h"
-#include "engine/tasks/StlOutBufA.h"
+#include "engine/tasks/services/EncodeShortNames.h"
+#include "engine/tasks/services/StlOutBufA.h"
 
 #include <string.h>
 

@@ -9,7 +9,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "app/resources/ProgressRes.h"
-#include "engine/tasks/ProgressScope.h"
+#include "engine/tasks/services/ProgressScope.h"
 #include "tests/support/TestSupport.h"
 #include "app/controlcenter/WaitDialog.h"
 

@@ -13,7 +13,7 @@
 #include "engine/snapshot/DiskTreeType.h"
 #include "engine/rules/GlobalRuleSet.h"
 #include "engine/snapshot/Machine.h"
-#include "engine/tasks/ProgressScope.h"
+#include "engine/tasks/services/ProgressScope.h"
 #include "engine/snapshot/RegTreeType.h"
 #include "engine/rules/RuleList.h"
 #include "engine/rules/RuleSet.h"

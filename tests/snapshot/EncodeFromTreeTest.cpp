@@ -1,7 +1,7 @@
 // Path encoding with names taken from a disk snapshot.
 #include "tests/snapshot/SnapshotFixtures.h"
 #include "engine/snapshot/EncodeShortNamesFromTree.h"
-#include "engine/tasks/StlOutBufA.h"
+#include "engine/tasks/services/StlOutBufA.h"
 
 #include <gtest/gtest.h>
 

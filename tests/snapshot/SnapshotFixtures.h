@@ -11,7 +11,7 @@
 #include "engine/snapshot/UIWindowHost.h"
 
 #include "engine/archive/ArcArchive.h"
-#include "engine/tasks/ProgressScope.h"
+#include "engine/tasks/services/ProgressScope.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 // The undo ring over a real folder, and the screen-saver guard.
 #include <gtest/gtest.h>
 
-#include "engine/tasks/FileNameRing.h"
-#include "engine/tasks/ScreenSaverGuard.h"
+#include "engine/tasks/services/FileNameRing.h"
+#include "engine/tasks/services/ScreenSaverGuard.h"
 #include "tests/support/TestSupport.h"
 
 #include <string>

@@ -4,9 +4,9 @@
 // for them instead of spelling them out.
 #include <gtest/gtest.h>
 
-#include "engine/tasks/ConvertMismatchedNames.h"
-#include "engine/tasks/EncodeShortNames.h"
-#include "engine/tasks/PathHelpers.h"
+#include "engine/tasks/services/ConvertMismatchedNames.h"
+#include "engine/tasks/services/EncodeShortNames.h"
+#include "engine/tasks/services/PathHelpers.h"
 #include "tests/support/TestSupport.h"
 
 #include <string>

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FakeClock.h"
-#include "engine/tasks/KernelDLL.h"
-#include "engine/tasks/LocaleNumberFormat.h"
+#include "engine/tasks/services/KernelDLL.h"
+#include "engine/tasks/services/LocaleNumberFormat.h"
 #include "tests/support/MessageBoxCapture.h"
-#include "engine/tasks/ProgressScope.h"
-#include "engine/tasks/StlOutBufA.h"
-#include "engine/tasks/TasksRes.h"
-#include "engine/tasks/Timeout.h"
+#include "engine/tasks/services/ProgressScope.h"
+#include "engine/tasks/services/StlOutBufA.h"
+#include "engine/tasks/services/ServicesRes.h"
+#include "engine/tasks/services/Timeout.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // segments, and every way a value from the other computer can be damaged.
 #include <gtest/gtest.h>
 
-#include "engine/tasks/PathMap.h"
+#include "engine/tasks/services/PathMap.h"
 #include "engine/snapshot/TreeType.h"
 
 #include <string>

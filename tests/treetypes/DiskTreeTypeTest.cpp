@@ -8,7 +8,7 @@
 #include "engine/snapshot/TreeBranch.h"
 #include "engine/snapshot/TreeRoot.h"
 
-#include "engine/tasks/PathMap.h"
+#include "engine/tasks/services/PathMap.h"
 
 #include "servers/contract/BxContract.h"
 #include "tests/support/MessageBoxCapture.h"

@@ -9,7 +9,7 @@
 #include "engine/snapshot/TreeBranch.h"
 #include "engine/snapshot/TreeRoot.h"
 
-#include "engine/tasks/PathMap.h"
+#include "engine/tasks/services/PathMap.h"
 #include "tests/support/TestSupport.h"
 
 #include <string>

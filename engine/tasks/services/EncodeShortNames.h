@@ -5,9 +5,9 @@
 // the characters and a zero.
 #pragma once
 
-#include "engine/tasks/Converter.h"
-#include "engine/tasks/PathMap.h"
-#include "engine/tasks/PathName.h"
+#include "engine/tasks/services/Converter.h"
+#include "engine/tasks/services/PathMap.h"
+#include "engine/tasks/services/PathName.h"
 
 class CEncodeShortNames : public CConverter, public CPathName {
 public:

@@ -1,4 +1,4 @@
-#include "engine/tasks/FileNameRing.h"
+#include "engine/tasks/services/FileNameRing.h"
 
 CFileNameRing::CFileNameRing() : m_nOldest(0), m_nNext(0), m_bScanned(FALSE) {}
 

@@ -1,4 +1,4 @@
-#include "engine/tasks/PathHelpers.h"
+#include "engine/tasks/services/PathHelpers.h"
 
 #include <string.h>
 

@@ -4,7 +4,7 @@
 // parent into sub-steps.
 #pragma once
 
-#include "engine/tasks/ProgressBase.h"
+#include "engine/tasks/services/ProgressBase.h"
 
 class CProgressScope;
 

@@ -1,4 +1,4 @@
-#include "engine/tasks/StlOutBufA.h"
+#include "engine/tasks/services/StlOutBufA.h"
 
 #include <string.h>
 

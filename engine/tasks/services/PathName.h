@@ -2,7 +2,7 @@
 // short (8.3) form, as the disk (or a snapshot, in a derived class) has it.
 #pragma once
 
-#include "engine/tasks/StlOutBufA.h"
+#include "engine/tasks/services/StlOutBufA.h"
 
 class CPathName {
 public:

@@ -1,6 +1,6 @@
-#include "engine/tasks/EncodeShortNames.h"
+#include "engine/tasks/services/EncodeShortNames.h"
 
-#include "engine/tasks/ConvertMismatchedNames.h"
+#include "engine/tasks/services/ConvertMismatchedNames.h"
 
 #include <string.h>
 

@@ -2,8 +2,8 @@
 // old location of a path map so that it lies below the new location.
 #pragma once
 
-#include "engine/tasks/Converter.h"
-#include "engine/tasks/PathMap.h"
+#include "engine/tasks/services/Converter.h"
+#include "engine/tasks/services/PathMap.h"
 
 class CConvertMismatchedNames : public CConverter {
 public:

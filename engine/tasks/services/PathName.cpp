@@ -1,4 +1,4 @@
-#include "engine/tasks/PathName.h"
+#include "engine/tasks/services/PathName.h"
 
 #include <string.h>
 

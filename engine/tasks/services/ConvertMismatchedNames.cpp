@@ -1,4 +1,4 @@
-#include "engine/tasks/ConvertMismatchedNames.h"
+#include "engine/tasks/services/ConvertMismatchedNames.h"
 
 #include <string.h>
 

@@ -1,6 +1,6 @@
-#include "engine/tasks/ProgressScope.h"
+#include "engine/tasks/services/ProgressScope.h"
 
-#include "engine/tasks/KernelDLL.h"
+#include "engine/tasks/services/KernelDLL.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // checking it keeps the windows alive through the sink.
 #pragma once
 
-#include "engine/tasks/ProgressBase.h"
+#include "engine/tasks/services/ProgressBase.h"
 
 class CTimeout {
 public:

@@ -1,4 +1,4 @@
-#include "engine/tasks/KernelDLL.h"
+#include "engine/tasks/services/KernelDLL.h"
 
 CKernelDLL &CKernelDLL::Instance()
 {

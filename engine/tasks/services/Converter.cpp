@@ -1,4 +1,4 @@
-#include "engine/tasks/Converter.h"
+#include "engine/tasks/services/Converter.h"
 
 #include <string.h>
 

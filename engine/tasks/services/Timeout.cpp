@@ -1,4 +1,4 @@
-#include "engine/tasks/Timeout.h"
+#include "engine/tasks/services/Timeout.h"
 
 CTimeout::CTimeout(CProgressBase *pSink, DWORD dwTimeout)
 {

@@ -1,6 +1,6 @@
-// String-table ids of the engine services' texts (in Tasks.rc).
-#ifndef TOVANEL_TASKS_RES_H
-#define TOVANEL_TASKS_RES_H
+// String-table ids of the engine services' texts (in Services.rc).
+#ifndef TOVANEL_SERVICES_RES_H
+#define TOVANEL_SERVICES_RES_H
 
 #define IDS_ASK_STOP_PROCESS 2196
 #define IDS_SIZE_BYTES 2197

@@ -2,7 +2,7 @@
 // class rewrite each one; the rest of the text is copied as it stands.
 #pragma once
 
-#include "engine/tasks/StlOutBufA.h"
+#include "engine/tasks/services/StlOutBufA.h"
 
 class CConverter {
 public:

@@ -1,4 +1,4 @@
-#include "engine/tasks/LocaleNumberFormat.h"
+#include "engine/tasks/services/LocaleNumberFormat.h"
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "engine/tasks/ScreenSaverGuard.h"
+#include "engine/tasks/services/ScreenSaverGuard.h"
 
 namespace {
 

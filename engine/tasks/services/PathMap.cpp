@@ -1,4 +1,4 @@
-#include "engine/tasks/PathMap.h"
+#include "engine/tasks/services/PathMap.h"
 
 namespace {
 
