@@ -3,7 +3,7 @@
 #include "engine/archive/ArcHelper.h"
 #include "engine/tasks/services/ProgressBase.h"
 #include "engine/archive/SpanFile.h"
-#include "app/controlcenter/WaitDialog.h"
+#include "app/controlcenter/progress/WaitDialog.h"
 
 #include "engine/snapshot/DiskTreeType.h"
 #include "engine/snapshot/IniTreeType.h"

@@ -77,3 +77,14 @@ function(tov_install_program_folder)
     get_property(targets GLOBAL PROPERTY TOV_DELIVERABLES)
     add_custom_target(program_folder ALL DEPENDS ${targets})
 endfunction()
+
+# tov_windowless(target...): libraries that never show a window (the engine,
+# the servers, the framework's core, the application base). The headers of
+# the framework's window half refuse to compile in them
+# (platform/framework/window/WindowHalf.h); tools/check-layout checks the
+# rest of the layers.
+function(tov_windowless)
+    foreach(target IN LISTS ARGN)
+        target_compile_definitions(${target} PRIVATE TOV_WINDOWLESS)
+    endforeach()
+endfunction()

@@ -3,7 +3,7 @@
 // credits.
 #pragma once
 
-#include "applib/BxAboutDialog.h"
+#include "applib/dialogs/BxAboutDialog.h"
 
 class CAboutDialog : public CBxAboutDialog {
     DECLARE_DYNAMIC(CAboutDialog)

@@ -2,7 +2,7 @@
 // marker file named on the command line once both are painted, and ends
 // after the given number of seconds. tools/screenshots photographs them.
 #include "app/controlcenter/AboutDialog.h"
-#include "applib/PropSheetBase.h"
+#include "applib/dialogs/PropSheetBase.h"
 
 #include <stdio.h>
 #include <stdlib.h>

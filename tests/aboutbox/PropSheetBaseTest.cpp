@@ -2,7 +2,7 @@
 // About command, the title font and the palette it remembers.
 #include "tests/aboutbox/AboutTestApp.h"
 #include "tests/support/GuiDriver.h"
-#include "applib/PropSheetBase.h"
+#include "applib/dialogs/PropSheetBase.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // question, and the main window's state once a window goes.
 #include <gtest/gtest.h>
 
-#include "app/controlcenter/ActionDialog.h"
+#include "app/controlcenter/progress/ActionDialog.h"
 #include "engine/archive/ArcArchive.h"
-#include "app/controlcenter/BxStaticDib.h"
+#include "app/controlcenter/progress/BxStaticDib.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MessageBoxCapture.h"
-#include "app/resources/ProgressRes.h"
+#include "app/controlcenter/progress/ProgressRes.h"
 #include "engine/tasks/services/ProgressScope.h"
 #include "tests/support/TestSupport.h"
-#include "app/controlcenter/WaitDialog.h"
+#include "app/controlcenter/progress/WaitDialog.h"
 
 #include <string>
 

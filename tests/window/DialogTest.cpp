@@ -1,6 +1,6 @@
 // Dialogs: data exchange both ways, modal owners, modeless dialogs that
 // delete themselves, end codes.
-#include "platform/framework/FrameworkWnd.h"
+#include "platform/framework/window/FrameworkWnd.h"
 #include "tests/support/GuiDriver.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/TestSupport.h"

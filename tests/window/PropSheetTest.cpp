@@ -1,7 +1,7 @@
 // Property sheets: the wizard's button masks, jumps by dialog id, pages
 // removed and added again while the sheet runs, the idle message of the
 // modal loop, and OK/Apply in a normal sheet.
-#include "platform/framework/FrameworkWnd.h"
+#include "platform/framework/window/FrameworkWnd.h"
 #include "tests/support/GuiDriver.h"
 #include "tests/support/TestSupport.h"
 #include "tests/window/WindowTestRes.h"

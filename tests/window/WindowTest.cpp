@@ -1,6 +1,6 @@
 // Windows: subclassing from the first message, message maps, reflection,
 // self-deleting objects and the HWND map.
-#include "platform/framework/FrameworkWnd.h"
+#include "platform/framework/window/FrameworkWnd.h"
 #include "tests/support/GuiDriver.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "applib/PropSheetBase.h"
+#include "applib/dialogs/PropSheetBase.h"
 
 IMPLEMENT_DYNAMIC(CPropSheetBase, CPropertySheet)
 

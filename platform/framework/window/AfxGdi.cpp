@@ -1,6 +1,6 @@
-#include "platform/framework/AfxGdi.h"
-#include "platform/framework/AfxTempMap.h"
-#include "platform/framework/AfxWnd.h"
+#include "platform/framework/window/AfxGdi.h"
+#include "platform/framework/window/AfxTempMap.h"
+#include "platform/framework/window/AfxWnd.h"
 
 namespace {
 thread_local AfxTempMapBase *t_tempMaps = nullptr;

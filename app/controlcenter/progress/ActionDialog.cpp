@@ -1,6 +1,6 @@
-#include "app/controlcenter/ActionDialog.h"
+#include "app/controlcenter/progress/ActionDialog.h"
 
-#include "app/resources/ProgressRes.h"
+#include "app/controlcenter/progress/ProgressRes.h"
 
 CActionDialog::CActionDialog(LPCSTR lpszCaption, LPCSTR lpszText, int *pContinue)
     : CDialog(IDD_ACTION), CProgressBase(pContinue)

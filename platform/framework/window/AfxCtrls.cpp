@@ -1,5 +1,5 @@
-#include "platform/framework/AfxCtrls.h"
-#include "platform/framework/AfxTempMap.h"
+#include "platform/framework/window/AfxCtrls.h"
+#include "platform/framework/window/AfxTempMap.h"
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)

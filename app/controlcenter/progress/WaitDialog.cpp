@@ -1,6 +1,6 @@
-#include "app/controlcenter/WaitDialog.h"
+#include "app/controlcenter/progress/WaitDialog.h"
 
-#include "app/resources/ProgressRes.h"
+#include "app/controlcenter/progress/ProgressRes.h"
 #include "engine/tasks/services/ProgressScope.h"
 
 namespace {

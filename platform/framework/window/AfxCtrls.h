@@ -3,7 +3,9 @@
 // with DDX_Control / SubclassDlgItem.
 #pragma once
 
-#include "platform/framework/AfxWnd.h"
+#include "platform/framework/window/WindowHalf.h"
+
+#include "platform/framework/window/AfxWnd.h"
 
 #define AFX_CTRL_BASICS(theClass)                                                               \
     DECLARE_DYNAMIC(theClass)                                                                   \

@@ -1,4 +1,4 @@
-#include "app/controlcenter/MainWindowLock.h"
+#include "app/controlcenter/progress/MainWindowLock.h"
 
 CMainWindowLock::CMainWindowLock() : m_hMainWnd(nullptr), m_bWasDisabled(FALSE), m_bLocked(FALSE) {}
 

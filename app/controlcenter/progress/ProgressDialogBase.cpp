@@ -1,7 +1,7 @@
-#include "app/controlcenter/ProgressDialogBase.h"
+#include "app/controlcenter/progress/ProgressDialogBase.h"
 
 #include "engine/archive/ArcArchive.h"
-#include "app/resources/ProgressRes.h"
+#include "app/controlcenter/progress/ProgressRes.h"
 
 CProgressDialogBase::CProgressDialogBase(UINT nIDTemplate, LPCSTR lpszAction, LPCSTR lpszItem, int *pContinue)
     : CDialog(nIDTemplate), CProgressBase(pContinue)

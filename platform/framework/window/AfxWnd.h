@@ -18,7 +18,9 @@
 // object after the handler returns.
 #pragma once
 
-#include "platform/framework/AfxGdi.h"
+#include "platform/framework/window/WindowHalf.h"
+
+#include "platform/framework/window/AfxGdi.h"
 #include "platform/framework/AfxWinApp.h"
 
 #include <commctrl.h>

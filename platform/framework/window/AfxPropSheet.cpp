@@ -1,4 +1,4 @@
-#include "platform/framework/AfxPropSheet.h"
+#include "platform/framework/window/AfxPropSheet.h"
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)

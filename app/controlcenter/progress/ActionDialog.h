@@ -2,8 +2,8 @@
 // on the parallel port; its caption is the sink's title, its line the text.
 #pragma once
 
-#include "platform/framework/FrameworkWnd.h"
-#include "app/controlcenter/MainWindowLock.h"
+#include "platform/framework/window/FrameworkWnd.h"
+#include "app/controlcenter/progress/MainWindowLock.h"
 #include "engine/tasks/services/ProgressBase.h"
 
 class CActionDialog : public CDialog, public CProgressBase {

@@ -1,4 +1,4 @@
-#include "app/controlcenter/BxStaticDib.h"
+#include "app/controlcenter/progress/BxStaticDib.h"
 
 IMPLEMENT_SERIAL(CBxStaticDib, CStatic, 65535)
 

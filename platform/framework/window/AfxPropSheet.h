@@ -16,7 +16,9 @@
 // IDOK, IDCANCEL or ID_WIZFINISH.
 #pragma once
 
-#include "platform/framework/AfxDialog.h"
+#include "platform/framework/window/WindowHalf.h"
+
+#include "platform/framework/window/AfxDialog.h"
 
 #include <vector>
 

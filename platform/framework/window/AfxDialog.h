@@ -20,7 +20,9 @@
 // focus on the control, when a value does not convert (OnOK does it).
 #pragma once
 
-#include "platform/framework/AfxWnd.h"
+#include "platform/framework/window/WindowHalf.h"
+
+#include "platform/framework/window/AfxWnd.h"
 
 class CDataExchange {
 public:

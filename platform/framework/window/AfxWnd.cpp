@@ -1,5 +1,5 @@
-#include "platform/framework/AfxWnd.h"
-#include "platform/framework/AfxTempMap.h"
+#include "platform/framework/window/AfxWnd.h"
+#include "platform/framework/window/AfxTempMap.h"
 
 #include <stdio.h>
 

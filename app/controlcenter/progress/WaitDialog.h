@@ -2,8 +2,8 @@
 // other progress is current. It lives exactly as long as the object.
 #pragma once
 
-#include "app/controlcenter/MainWindowLock.h"
-#include "app/controlcenter/ProgressDialogBase.h"
+#include "app/controlcenter/progress/MainWindowLock.h"
+#include "app/controlcenter/progress/ProgressDialogBase.h"
 
 class CWaitDialog : public CProgressDialogBase {
 public:

@@ -3,7 +3,7 @@
 // wizard the main window must stay disabled afterwards.
 #pragma once
 
-#include "platform/framework/FrameworkWnd.h"
+#include "platform/framework/window/FrameworkWnd.h"
 
 class CMainWindowLock {
 public:

@@ -3,6 +3,8 @@
 // of handle, per thread.
 #pragma once
 
+#include "platform/framework/window/WindowHalf.h"
+
 #include "platform/framework/FrameworkDefs.h"
 
 #include <unordered_map>

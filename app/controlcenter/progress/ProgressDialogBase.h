@@ -2,7 +2,7 @@
 // item, bytes processed, elapsed and remaining time, a bar and Stop.
 #pragma once
 
-#include "platform/framework/FrameworkWnd.h"
+#include "platform/framework/window/FrameworkWnd.h"
 #include "engine/tasks/services/ProgressBase.h"
 
 class CProgressDialogBase : public CDialog, public CProgressBase {

@@ -1,5 +1,5 @@
-#include "applib/BxAboutDialog.h"
-#include "applib/PropSheetBase.h"
+#include "applib/dialogs/BxAboutDialog.h"
+#include "applib/dialogs/PropSheetBase.h"
 
 #include <vector>
 

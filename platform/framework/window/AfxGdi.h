@@ -4,6 +4,8 @@
 // handle it does not own and lives until the next idle time.
 #pragma once
 
+#include "platform/framework/window/WindowHalf.h"
+
 #include "platform/framework/Framework.h"
 
 class CSize : public tagSIZE {

@@ -1,4 +1,4 @@
-#include "platform/framework/AfxDialog.h"
+#include "platform/framework/window/AfxDialog.h"
 
 #include <errno.h>
 #include <limits.h>
