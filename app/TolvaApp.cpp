@@ -1,9 +1,9 @@
 #include "app/TolvaApp.h"
 
-#include "engine/archive/ArcHelper.h"
-#include "engine/tasks/services/ProgressBase.h"
-#include "engine/archive/SpanFile.h"
 #include "app/controlcenter/progress/WaitDialog.h"
+#include "engine/archive/ArcHelper.h"
+#include "engine/archive/SpanFile.h"
+#include "engine/tasks/services/ProgressBase.h"
 
 #include "engine/snapshot/DiskTreeType.h"
 #include "engine/snapshot/IniTreeType.h"
@@ -11,13 +11,13 @@
 #include "engine/snapshot/RegTreeType.h"
 
 #include "engine/rules/GlobalRuleSet.h"
-#include "engine/rules/RulesRes.h"
 #include "engine/rules/MigModMenuList.h"
 #include "engine/rules/RuleFiles.h"
 #include "engine/rules/RuleSetRef.h"
+#include "engine/rules/RulesRes.h"
 
-#include "platform/framework/AfxMsgBox.h"
 #include "app/resources/AppRes.h"
+#include "platform/framework/AfxMsgBox.h"
 
 // The three tree types live from static construction to the end.
 CDiskTreeType g_diskTreeType;

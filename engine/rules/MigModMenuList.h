@@ -2,8 +2,8 @@
 // "Advanced Menu List" section.
 #pragma once
 
-#include "engine/rules/MigModMenu.h"
 #include "common/OwningPtrVector.h"
+#include "engine/rules/MigModMenu.h"
 
 class MigModMenuList {
 public:

@@ -9,8 +9,8 @@
 #include "engine/archive/ArcFileType.h"
 #include "engine/tasks/services/ProgressScope.h"
 
-#include "platform/framework/AfxMsgBox.h"
 #include "applib/BxApp.h"
+#include "platform/framework/AfxMsgBox.h"
 
 #include <mbstring.h>
 #include <objbase.h>

@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
+#include "engine/snapshot/NodeFlags.h"
 #include "platform/framework/AfxString.h"
 #include "servers/contract/BxContract.h"
-#include "engine/snapshot/NodeFlags.h"
 
 class CArcArchive;
 class CProgressStep;

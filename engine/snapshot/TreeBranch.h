@@ -3,8 +3,8 @@
 // reaches its storage on a tree server through its base path.
 #pragma once
 
-#include "engine/snapshot/UIRoot.h"
 #include "engine/snapshot/NVTree.h"
+#include "engine/snapshot/UIRoot.h"
 
 #include "common/DualString.h"
 

@@ -1,7 +1,7 @@
 #include "engine/snapshot/TreeType.h"
+#include "engine/snapshot/Machine.h"
 #include "engine/snapshot/TreeBranch.h"
 #include "engine/snapshot/TreeRoot.h"
-#include "engine/snapshot/Machine.h"
 
 #include "servers/contract/BxContract.h"
 

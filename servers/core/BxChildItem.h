@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "servers/contract/BxContract.h"
 #include "common/DualString.h"
+#include "servers/contract/BxContract.h"
 
 class CBxChildItem {
 public:

@@ -3,9 +3,9 @@
 // owns its container, so the container outlives every enumerator.
 #pragma once
 
+#include "platform/comkit/KitUnknown.h"
 #include "servers/core/BxChildItem.h"
 #include "servers/core/BxSpecialTreeMap.h"
-#include "platform/comkit/KitUnknown.h"
 
 template <class IEnum, class Record>
 class CBxRecordEnum : public CKitObject<IEnum> {

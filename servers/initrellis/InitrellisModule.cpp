@@ -2,8 +2,8 @@
 // type library (TYPELIB 1), and the four entry points.
 #include <windows.h>
 
-#include "servers/contract/BxContract.h"
 #include "platform/comkit/KitModule.h"
+#include "servers/contract/BxContract.h"
 #include "servers/initrellis/Initrellis.h"
 
 namespace {

@@ -3,12 +3,12 @@
 // start-up manager, the tree-type registry and the restart seam.
 #include <gtest/gtest.h>
 
-#include "platform/framework/AfxWinApp.h"
+#include "app/TolvaApp.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/snapshot/Machine.h"
+#include "platform/framework/AfxWinApp.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/TestSupport.h"
-#include "app/TolvaApp.h"
 #include "tests/support/TolvaTestApp.h"
 
 #include <shlwapi.h>

@@ -2,9 +2,9 @@
 // on the parallel port; its caption is the sink's title, its line the text.
 #pragma once
 
-#include "platform/framework/window/FrameworkWnd.h"
 #include "app/controlcenter/progress/MainWindowLock.h"
 #include "engine/tasks/services/ProgressBase.h"
+#include "platform/framework/window/FrameworkWnd.h"
 
 class CActionDialog : public CDialog, public CProgressBase {
 public:

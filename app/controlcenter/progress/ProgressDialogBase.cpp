@@ -1,7 +1,7 @@
 #include "app/controlcenter/progress/ProgressDialogBase.h"
 
-#include "engine/archive/ArcArchive.h"
 #include "app/controlcenter/progress/ProgressRes.h"
+#include "engine/archive/ArcArchive.h"
 
 CProgressDialogBase::CProgressDialogBase(UINT nIDTemplate, LPCSTR lpszAction, LPCSTR lpszItem, int *pContinue)
     : CDialog(nIDTemplate), CProgressBase(pContinue)

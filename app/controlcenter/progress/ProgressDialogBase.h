@@ -2,8 +2,8 @@
 // item, bytes processed, elapsed and remaining time, a bar and Stop.
 #pragma once
 
-#include "platform/framework/window/FrameworkWnd.h"
 #include "engine/tasks/services/ProgressBase.h"
+#include "platform/framework/window/FrameworkWnd.h"
 
 class CProgressDialogBase : public CDialog, public CProgressBase {
 public:

@@ -1,7 +1,7 @@
 #include "engine/tasks/services/ProgressBase.h"
 
-#include "platform/framework/AfxWinApp.h"
 #include "engine/tasks/services/ServicesRes.h"
+#include "platform/framework/AfxWinApp.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 
 #include "platform/framework/window/WindowHalf.h"
 
-#include "platform/framework/window/AfxGdi.h"
 #include "platform/framework/AfxWinApp.h"
+#include "platform/framework/window/AfxGdi.h"
 
 #include <commctrl.h>
 

@@ -6,8 +6,8 @@
 #include "platform/framework/window/WindowHalf.h"
 
 #include "platform/framework/Framework.h"
-#include "platform/framework/window/AfxGdi.h"
-#include "platform/framework/window/AfxWnd.h"
 #include "platform/framework/window/AfxCtrls.h"
 #include "platform/framework/window/AfxDialog.h"
+#include "platform/framework/window/AfxGdi.h"
 #include "platform/framework/window/AfxPropSheet.h"
+#include "platform/framework/window/AfxWnd.h"
