@@ -217,7 +217,9 @@ BOOL CTolvaApp::InitSubsystems()
             return FALSE;
         }
     }
-    // 7. The computer joins the project.                   [project]
+    // 7. This computer joins the project, which owns it from then on. Until
+    //    the program has a project, the application keeps it and deletes it
+    //    in ExitInstance.
 
     // 8. The undo ring.
     m_undoRing.SetFolder(GetProgramFilePath("Logs", ""));
@@ -225,10 +227,13 @@ BOOL CTolvaApp::InitSubsystems()
     m_undoRing.SetExtension(GetDocExtension(docVan));
     m_undoRing.Scan();
 
-    // 9. The parallel ports (their number does not matter here).
-    //                                                       [parallel ports]
-    // 10. The network; a failure returns FALSE.             [network]
-    // 11. The main frame's poll timer.                      [main frame]
+    // 9. The parallel ports are counted; a computer without one offers no
+    //    cable transfer, which is no reason to stop.
+    // 10. The network starts listening for the other computer; when it
+    //     cannot, it has said why, and the program ends.
+    // 11. The main frame polls for discovery messages every two seconds.
+    // The program has no cable, network or main frame yet: steps 9 to 11
+    // come with them.
     return TRUE;
 }
 
