@@ -48,7 +48,10 @@ void CStartupItem::CopyFrom(const CStartupItem &other)
     m_strCommandLine = other.m_strCommandLine;
     m_strPath = other.m_strPath;
     m_dwFlags = other.m_dwFlags;
-    m_status = other.m_status;
+    // A live entry that brings no description leaves the recorded one, and
+    // that it is known, as they were.
+    DWORD described = other.IsDescriptionKnown() ? 0 : (m_status & kDescriptionKnown);
+    m_status = other.m_status | described;
     if (other.IsDescriptionKnown())
         m_strDescription = other.m_strDescription;
 }

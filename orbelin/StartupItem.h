@@ -29,7 +29,8 @@ public:
     // both descriptions are known, equal descriptions (ignoring case).
     BOOL IsEqual(const CStartupItem &other) const;
     // Takes over name, command line, path, the whole Flags word and every
-    // status flag; the description only when the other's is known.
+    // status flag; the description only when the other's is known (else the
+    // item's own stays, and stays known).
     void CopyFrom(const CStartupItem &other);
     // The entry's presence differs from the wish, or the description from
     // the one last saved (case counts).
