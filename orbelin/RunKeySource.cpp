@@ -1,7 +1,5 @@
 #include "orbelin/RunKeySource.h"
 
-#include <string.h>
-
 #include "orbelin/FindCommandExecutable.h"
 #include "orbelin/OrbelinRecords.h"
 
@@ -52,12 +50,14 @@ BOOL CRunKeySource::RestoreToLive(CStartupItem *item)
 
 void CRunKeySource::Resolve(CStartupItem *item)
 {
-    BOOL found = FindCommandExecutable(item->GetCommandLine(), item->GetPathBuffer());
+    CString path;
+    BOOL found = FindCommandExecutable(item->GetCommandLine(), &path);
+    item->SetPath(path);
     if (item->IsDescriptionKnown())
         return;
     CString description = item->GetName();
     CString fileDescription;
-    if (found && GetFileDescription(item->GetPath(), &fileDescription))
+    if (found && GetFileDescription(path, &fileDescription))
         description = fileDescription;
     item->SetDescription(description);
     item->SetDirty(TRUE);

@@ -46,7 +46,6 @@ public:
     BOOL IsCommandLineKnown() const { return (m_status & kCommandLineKnown) != 0; }
     const CString &GetPath() const { return m_strPath; }
     void SetPath(LPCSTR path) { m_strPath = path; }
-    CString *GetPathBuffer() { return &m_strPath; }
 
     DWORD GetFlags() const { return m_dwFlags; }
     void SetFlags(DWORD flags) { m_dwFlags = flags; }

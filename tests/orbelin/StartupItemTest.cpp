@@ -1,7 +1,8 @@
-// The item's own operations: equality, taking over a live entry, and when an
-// item needs applying.
+// The item's own operations (equality, taking over a live entry, when an
+// item needs applying) and the flags rule the migration shares.
 #include <gtest/gtest.h>
 
+#include "orbelin/OrbelinRecords.h"
 #include "orbelin/StartupItem.h"
 
 namespace {
@@ -113,4 +114,18 @@ TEST(StartupItem, WishKeepsTheOtherBits)
     EXPECT_TRUE(item.IsWantEnabled());
     item.SetWantEnabled(FALSE);
     EXPECT_EQ(0xF0000002u, item.GetFlags());
+}
+
+// What the migration does to the first byte of a moved record's Flags.
+TEST(OrbelinRecords, MigratedFlagsArriveDisabledAndMarked)
+{
+    struct Case {
+        BYTE before, after;
+        bool disabled;
+    } cases[] = {{0, 0, false}, {1, 2, true}, {2, 2, false}, {3, 2, true}, {0x81, 0x82, true}, {0xF0, 0xF0, false}};
+    for (const Case &c : cases) {
+        bool disabled = !c.disabled;
+        EXPECT_EQ(c.after, OrbelinMigratedFlagsByte(c.before, &disabled)) << int(c.before);
+        EXPECT_EQ(c.disabled, disabled) << int(c.before);
+    }
 }
