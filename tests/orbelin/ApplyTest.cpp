@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 
 #include "orbelin/OrbelinRecords.h"
+#include "orbelin/StartupSourceTable.h"
 
 using namespace orbtest;
 
@@ -37,15 +38,6 @@ void MakeSourceKeyVolatile(HKEY root, const char *keyName)
         << "a lasting key below a volatile one should be refused";
     RegCloseKey(key);
     RegCloseKey(parent);
-}
-
-bool KeyExists(HKEY root, const std::string &path)
-{
-    HKEY key;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
 }
 
 DWORD SubkeyCount(HKEY root, const std::string &path)
@@ -204,7 +196,7 @@ TEST_F(OrbelinTest, DisablingKeepsTheEntryWhenItsRecordCannotBeWritten)
 // the next load must not take the record for one of an uninstalled entry.
 TEST_F(OrbelinTest, EnablingThatFailsKeepsTheRecord)
 {
-    ASSERT_FALSE(KeyExists(kUser, LiveKeyPath(kServices)));
+    ASSERT_FALSE(tov::KeyExists(kUser, LiveKeyPath(kServices)));
     WriteRecord(kUser, kServices, "Svc", "svc.exe /s", "Service", kOrbelinFlagDisabledByMigration);
     WriteRecord(kUser, kRun, "Unknown", nullptr, "No command", 0);
     auto services = Loaded(UserServices());
@@ -230,7 +222,7 @@ TEST_F(OrbelinTest, EnablingThatFailsKeepsTheRecord)
         EXPECT_EQ(c.flags, ReadRecord(c.root, c.key, c.name).flags) << c.name;
         EXPECT_FALSE(GetLive(c.root, c.key, c.name)) << c.name;
     }
-    EXPECT_FALSE(KeyExists(kUser, LiveKeyPath(kServices))) << "the live key is never created";
+    EXPECT_FALSE(tov::KeyExists(kUser, LiveKeyPath(kServices))) << "the live key is never created";
 
     auto reloaded = Loaded(UserServices());
     CStartupItem *item = reloaded->FindItem("Svc");
@@ -311,12 +303,36 @@ TEST_F(OrbelinTest, RemovingOrbelinsOwnRunValue)
     EXPECT_TRUE(GetLive(machine, kRun, "Other"));
 }
 
-TEST_F(OrbelinTest, MachineServicesStartsEmpty)
+// The program's six sources, in order, on a computer without start-up
+// entries (Wine's own RunServices entry cleared).
+TEST_F(OrbelinTest, TheSixSources)
 {
-    auto source = Loaded(MachineServices());
-    EXPECT_TRUE(source->IsLiveKeyOpen());
-    EXPECT_EQ(0u, source->GetItems().size()) << "Wine's own entry was cleared";
-    EXPECT_STREQ("Machine Services", source->GetDisplayName());
+    struct Case {
+        const char *displayName;
+        HKEY root;
+        const char *keyName;
+        bool folder;
+    } cases[] = {
+        {"Machine Run", HKEY_LOCAL_MACHINE, ORBELIN_SOURCE_RUN, false},
+        {"Machine Services", HKEY_LOCAL_MACHINE, ORBELIN_SOURCE_RUN_SERVICES, false},
+        {"User Run", kUser, ORBELIN_SOURCE_RUN, false},
+        {"User Services", kUser, ORBELIN_SOURCE_RUN_SERVICES, false},
+        {"Startup Group", kUser, ORBELIN_SOURCE_STARTUP, true},
+        {"Common Startup", HKEY_LOCAL_MACHINE, ORBELIN_SOURCE_COMMON_STARTUP, true},
+    };
+    ASSERT_EQ(kStartupSourceCount, sizeof cases / sizeof cases[0]);
+    for (size_t i = 0; i < kStartupSourceCount; ++i) {
+        const Case &c = cases[i];
+        std::unique_ptr<CStartupSource> source(CreateStartupSource(kStartupSources[i]));
+        EXPECT_STREQ(c.displayName, source->GetDisplayName()) << i;
+        EXPECT_EQ(c.root, source->GetRootKey()) << i;
+        EXPECT_STREQ(c.keyName, source->GetKeyName()) << i;
+        EXPECT_EQ(c.folder, dynamic_cast<CStartupFolderSource *>(source.get()) != nullptr) << i;
+        EXPECT_TRUE(source->IsRecordKeyOpen()) << i;
+        EXPECT_TRUE(tov::KeyExists(c.root, SourceKeyPath(c.keyName))) << "made at construction: " << i;
+        source->Load();
+        EXPECT_EQ(0u, source->GetItems().size()) << c.displayName;
+    }
 }
 
 TEST_F(OrbelinTest, RunItemStartsTheCommandLine)

@@ -4,7 +4,7 @@
 #include <shlwapi.h>
 
 #include "orbelin/OrbelinRecords.h"
-#include "orbelin/OrbelinRes.h"
+#include "orbelin/StartupSourceTable.h"
 
 namespace orbtest {
 
@@ -87,42 +87,22 @@ void OrbelinTest::TearDown()
     CoUninitialize();
 }
 
-std::unique_ptr<CRunKeySource> OrbelinTest::MachineRun()
+namespace {
+
+template <class Source>
+std::unique_ptr<Source> Make(size_t index)
 {
-    return std::unique_ptr<CRunKeySource>(
-        new CRunKeySource(IDS_SOURCE_MACHINE_RUN, HKEY_LOCAL_MACHINE, ORBELIN_SOURCE_RUN));
+    return std::unique_ptr<Source>(static_cast<Source *>(CreateStartupSource(kStartupSources[index])));
 }
 
-std::unique_ptr<CRunKeySource> OrbelinTest::MachineServices()
-{
-    return std::unique_ptr<CRunKeySource>(
-        new CRunKeySource(IDS_SOURCE_MACHINE_SERVICES, HKEY_LOCAL_MACHINE, ORBELIN_SOURCE_RUN_SERVICES));
-}
+} // namespace
 
-std::unique_ptr<CRunKeySource> OrbelinTest::UserRun()
-{
-    return std::unique_ptr<CRunKeySource>(
-        new CRunKeySource(IDS_SOURCE_USER_RUN, HKEY_CURRENT_USER, ORBELIN_SOURCE_RUN));
-}
-
-std::unique_ptr<CRunKeySource> OrbelinTest::UserServices()
-{
-    return std::unique_ptr<CRunKeySource>(
-        new CRunKeySource(IDS_SOURCE_USER_SERVICES, HKEY_CURRENT_USER, ORBELIN_SOURCE_RUN_SERVICES));
-}
-
-std::unique_ptr<CStartupFolderSource> OrbelinTest::StartupGroup()
-{
-    return std::unique_ptr<CStartupFolderSource>(new CStartupFolderSource(
-        IDS_SOURCE_STARTUP_GROUP, HKEY_CURRENT_USER, ORBELIN_SOURCE_STARTUP, CSIDL_STARTUP, CSIDL_APPDATA));
-}
-
-std::unique_ptr<CStartupFolderSource> OrbelinTest::CommonStartup()
-{
-    return std::unique_ptr<CStartupFolderSource>(
-        new CStartupFolderSource(IDS_SOURCE_COMMON_STARTUP, HKEY_LOCAL_MACHINE, ORBELIN_SOURCE_COMMON_STARTUP,
-                                 CSIDL_COMMON_STARTUP, CSIDL_COMMON_APPDATA));
-}
+std::unique_ptr<CRunKeySource> OrbelinTest::MachineRun() { return Make<CRunKeySource>(0); }
+std::unique_ptr<CRunKeySource> OrbelinTest::MachineServices() { return Make<CRunKeySource>(1); }
+std::unique_ptr<CRunKeySource> OrbelinTest::UserRun() { return Make<CRunKeySource>(2); }
+std::unique_ptr<CRunKeySource> OrbelinTest::UserServices() { return Make<CRunKeySource>(3); }
+std::unique_ptr<CStartupFolderSource> OrbelinTest::StartupGroup() { return Make<CStartupFolderSource>(4); }
+std::unique_ptr<CStartupFolderSource> OrbelinTest::CommonStartup() { return Make<CStartupFolderSource>(5); }
 
 void OrbelinTest::SetLive(HKEY root, const char *keyName, const char *name, const std::string &data, DWORD type)
 {

@@ -34,7 +34,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The six sources as the program makes them.
+    // The six sources as the program makes them (from its table).
     std::unique_ptr<CRunKeySource> MachineRun();
     std::unique_ptr<CRunKeySource> MachineServices();
     std::unique_ptr<CRunKeySource> UserRun();
