@@ -1,6 +1,6 @@
 // Applying the user's changes to a Run-key source, and what an apply does
 // when a live step or a record write fails.
-#include "OrbelinFixture.h"
+#include "tests/orbelin/OrbelinFixture.h"
 
 #include <shlwapi.h>
 

@@ -1,6 +1,6 @@
 // Finding the file a command line runs, the search list, and descriptions
 // from version resources.
-#include "OrbelinFixture.h"
+#include "tests/orbelin/OrbelinFixture.h"
 
 #include "orbelin/FindCommandExecutable.h"
 #include "orbelin/OrbelinRecords.h"

@@ -1,6 +1,6 @@
 // Startup-folder sources: shortcuts, their copies in the persist folder, and
 // a source whose folders the system does not report.
-#include "OrbelinFixture.h"
+#include "tests/orbelin/OrbelinFixture.h"
 
 #include <shlobj.h>
 

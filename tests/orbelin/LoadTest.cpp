@@ -1,6 +1,6 @@
 // Loading a Run-key source: records merged with the live entries, what a
 // record must hold to count, and the lock list.
-#include "OrbelinFixture.h"
+#include "tests/orbelin/OrbelinFixture.h"
 
 #include "orbelin/OrbelinRecords.h"
 

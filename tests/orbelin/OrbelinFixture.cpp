@@ -1,4 +1,4 @@
-#include "OrbelinFixture.h"
+#include "tests/orbelin/OrbelinFixture.h"
 
 #include <shlobj.h>
 #include <shlwapi.h>

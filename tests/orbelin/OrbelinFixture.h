@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "orbelin/RunKeySource.h"
 #include "orbelin/StartupFolderSource.h"
 
