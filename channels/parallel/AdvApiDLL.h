@@ -1,0 +1,45 @@
+// CAdvApiDLL: the service-control functions of "AdvApi32.dll", each looked
+// up at its first use and then kept; the parallel-port list stops and
+// restarts the print spooler through them. Tests put their own six
+// functions in place of the library's (SetServiceProcs), so that no test
+// touches a real service.
+#pragma once
+
+#include "common/PDLL.h"
+
+#include <winsvc.h>
+
+class CAdvApiDLL : public PDLL {
+public:
+    struct ServiceProcs {
+        SC_HANDLE(WINAPI *pfnOpenSCManagerA)(LPCSTR, LPCSTR, DWORD);
+        BOOL(WINAPI *pfnCloseServiceHandle)(SC_HANDLE);
+        SC_HANDLE(WINAPI *pfnOpenServiceA)(SC_HANDLE, LPCSTR, DWORD);
+        BOOL(WINAPI *pfnControlService)(SC_HANDLE, DWORD, LPSERVICE_STATUS);
+        BOOL(WINAPI *pfnQueryServiceStatus)(SC_HANDLE, LPSERVICE_STATUS);
+        BOOL(WINAPI *pfnStartServiceA)(SC_HANDLE, DWORD, LPCSTR *);
+    };
+    // Returns the previous set; null goes back to the library.
+    static const ServiceProcs *SetServiceProcs(const ServiceProcs *pProcs);
+
+    CAdvApiDLL();
+
+    SC_HANDLE OpenSCManagerA(LPCSTR lpMachine, LPCSTR lpDatabase, DWORD dwAccess);
+    BOOL CloseServiceHandle(SC_HANDLE hService);
+    SC_HANDLE OpenServiceA(SC_HANDLE hManager, LPCSTR lpName, DWORD dwAccess);
+    BOOL ControlService(SC_HANDLE hService, DWORD dwControl, LPSERVICE_STATUS pStatus);
+    BOOL QueryServiceStatus(SC_HANDLE hService, LPSERVICE_STATUS pStatus);
+    BOOL StartServiceA(SC_HANDLE hService, DWORD dwArgs, LPCSTR *lpArgs);
+
+protected:
+    void ResetProcs() override;
+
+private:
+    PDLL_PROC_AS(SC_HANDLE, WINAPI, LibOpenSCManagerA, "OpenSCManagerA", (LPCSTR m, LPCSTR d, DWORD a), (m, d, a))
+    PDLL_PROC_AS(BOOL, WINAPI, LibCloseServiceHandle, "CloseServiceHandle", (SC_HANDLE h), (h))
+    PDLL_PROC_AS(SC_HANDLE, WINAPI, LibOpenServiceA, "OpenServiceA", (SC_HANDLE h, LPCSTR n, DWORD a), (h, n, a))
+    PDLL_PROC_AS(BOOL, WINAPI, LibControlService, "ControlService", (SC_HANDLE h, DWORD c, LPSERVICE_STATUS s),
+                 (h, c, s))
+    PDLL_PROC_AS(BOOL, WINAPI, LibQueryServiceStatus, "QueryServiceStatus", (SC_HANDLE h, LPSERVICE_STATUS s), (h, s))
+    PDLL_PROC_AS(BOOL, WINAPI, LibStartServiceA, "StartServiceA", (SC_HANDLE h, DWORD n, LPCSTR *a), (h, n, a))
+};

@@ -1,0 +1,107 @@
+// Two ports joined by an in-memory cable: the near end runs on the test's
+// thread, the far end on a thread of its own, each with its own progress
+// sink. A wait that times out asks the prompt hook, which answers "Close
+// Connection" unless the test says otherwise, so a test that goes wrong
+// fails after the ports' short time-out instead of hanging.
+#pragma once
+
+#include "channels/parallel/ParallelPort.h"
+#include "channels/parallel/ParallelTimeoutPrompt.h"
+#include "engine/archive/ArcHelper.h"
+#include "engine/tasks/ProgressBase.h"
+#include "platform/framework/AfxMsgBox.h"
+#include "platform/portio/MemoryCable.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace cabletest {
+
+// Answers the time-out question for both threads and counts it.
+class TimeoutAnswers {
+public:
+    TimeoutAnswers();
+    ~TimeoutAnswers();
+    TimeoutAnswers(const TimeoutAnswers &) = delete;
+    TimeoutAnswers &operator=(const TimeoutAnswers &) = delete;
+
+    std::atomic<int> asked{0};
+    // TRUE waits again; the default closes.
+    std::function<BOOL()> answer;
+
+private:
+    static BOOL Hook(void *context);
+    PARALLEL_TIMEOUT_HOOK m_prev;
+    void *m_prevContext;
+};
+
+// The message boxes of both threads, answered with the default button.
+class SharedBoxes {
+public:
+    explicit SharedBoxes(int answer = IDOK);
+    ~SharedBoxes();
+    SharedBoxes(const SharedBoxes &) = delete;
+    SharedBoxes &operator=(const SharedBoxes &) = delete;
+
+    std::vector<std::string> Texts();
+    size_t Count();
+    // The boxes whose text holds the part.
+    size_t Count(const std::string &part);
+
+private:
+    static int Hook(LPCSTR text, UINT type, UINT help, void *context);
+    std::mutex m_lock;
+    std::vector<std::string> m_texts;
+    int m_answer;
+    AFX_MSGBOX_HOOK m_prev;
+    void *m_prevContext;
+};
+
+// A test archive: a signature of its own, a payload of bytes.
+class BlobArcHelper : public CArcHelper {
+public:
+    BlobArcHelper();
+    explicit BlobArcHelper(const std::string &payload);
+    BOOL Body(CArcArchive &ar) override;
+    std::string payload;
+};
+
+// Mixed data: runs of text-like bytes and runs of random bytes.
+std::string MixedData(size_t size, unsigned seed);
+
+class CableLink : public ::testing::Test {
+protected:
+    enum : DWORD { TestTimeout = 10000 };
+
+    CableLink();
+    ~CableLink() override;
+
+    // Runs f on the far end's thread (one at a time). GoogleTest's checks
+    // are not safe on a second thread here: the far end reports through
+    // Check, and JoinFar turns what it reported into failures.
+    void RunFar(std::function<void(CParallelPort &)> f);
+    void JoinFar();
+    void Check(bool bOk, const std::string &what);
+    // Both ends synchronised: the near end receives, the far end sends.
+    void Connect();
+
+    CMemoryCable cable;
+    CProgressBase nearSink;
+    CProgressBase farSink;
+    CParallelPort nearPort;
+    CParallelPort farPort;
+    TimeoutAnswers timeouts;
+
+private:
+    std::thread m_farThread;
+    std::mutex m_lock;
+    std::vector<std::string> m_farFailures;
+};
+
+} // namespace cabletest
