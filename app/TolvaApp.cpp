@@ -103,6 +103,7 @@ CTolvaApp::CTolvaApp()
       m_pRuleSetTemplate(nullptr), m_pProject(nullptr), m_pThisMachine(nullptr), m_strWindowClass("TovanelApp"),
       m_hPlaceholderWnd(nullptr)
 {
+    CParallelPortList::SetApplicationList(&m_portList);
 }
 
 CTolvaApp::~CTolvaApp() = default;
@@ -225,8 +226,10 @@ BOOL CTolvaApp::InitSubsystems()
     m_undoRing.SetExtension(GetDocExtension(docVan));
     m_undoRing.Scan();
 
-    // 9. The parallel ports (their number does not matter here).
-    //                                                       [parallel ports]
+    // 9. The parallel ports (their number does not matter here). When the
+    // port driver cannot be reached the list has said so, and the program
+    // goes on without ports.
+    m_portList.EnumeratePorts();
     // 10. The network; a failure returns FALSE.             [network]
     // 11. The main frame's poll timer.                      [main frame]
     return TRUE;

@@ -6,6 +6,7 @@
 
 #include "BxApp.h"
 #include "FileNameRing.h"
+#include "channels/parallel/ParallelPortList.h"
 
 #include <vector>
 
@@ -80,6 +81,8 @@ public:
     CString m_strStartupManagerExe;
     CString m_strStartupManagerFolder;
     CFileNameRing m_undoRing;
+    // The parallel ports (found at set-up step 9).
+    CParallelPortList m_portList;
     CString m_strTitle;
 
     // Seams for tests: the system's exit-Windows call (a real restart would
