@@ -202,6 +202,18 @@ BOOL CMachine::LoadFromCable(CFile *pCable)
     return helper.LoadFromCable(pCable);
 }
 
+BOOL CMachine::StoreToPort(CParallelPort *pPort)
+{
+    CMachineArcHelper helper(this);
+    return helper.StoreToPort(pPort);
+}
+
+BOOL CMachine::LoadFromPort(CParallelPort *pPort)
+{
+    CMachineArcHelper helper(this);
+    return helper.LoadFromPort(pPort);
+}
+
 BOOL CMachine::IsSameMachine(const CMachine *pOther) const
 {
     return pOther && IsEqualGUID(m_identity, pOther->m_identity) &&

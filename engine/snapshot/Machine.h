@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CParallelPort;
 class CNNode;
 class CTreeBranch;
 class CTreeRoot;
@@ -37,6 +38,9 @@ public:
     BOOL LoadFromNetwork(CFile *pChannel);
     BOOL StoreToCable(CFile *pCable);
     BOOL LoadFromCable(CFile *pCable);
+    // Over the cable at an open port.
+    BOOL StoreToPort(CParallelPort *pPort);
+    BOOL LoadFromPort(CParallelPort *pPort);
 
     BOOL IsSameMachine(const CMachine *pOther) const;
     BOOL IsSameSnapshot(const CMachine *pOther) const;

@@ -10,6 +10,7 @@
 #include "TreeBranch.h"
 #include "TreeRoot.h"
 
+#include "CableFixture.h"
 #include "MessageBoxCapture.h"
 #include "TestSupport.h"
 
@@ -158,6 +159,27 @@ TEST_F(SnapshotFile, DISABLED_LoadedBySecondProcess)
     EXPECT_EQ(CTreeRoot::stateLoaded, m.GetTreeRoot(1)->GetState());
     EXPECT_EQ(0, m.m_bThisComputer);
     ASSERT_TRUE(tov::WriteFileBytes(Env("TOV_QDS_DUMP"), Dump(m)));
+}
+
+TEST_F(SnapshotFile, SentOverTheCable)
+{
+    CMachine m;
+    BuildComputer(m);
+    cabletest::CablePair cable;
+    cable.Connect();
+    cabletest::SharedBoxes boxes;
+    std::atomic<bool> loaded{false};
+    std::string theirs;
+    cable.RunFar([&](CParallelPort &p) {
+        CMachine other;
+        loaded = other.LoadFromPort(&p) != FALSE;
+        theirs = Dump(other);
+    });
+    EXPECT_TRUE(m.StoreToPort(&cable.nearPort));
+    cable.JoinFar();
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(Dump(m), theirs);
+    EXPECT_EQ(0u, boxes.Count());
 }
 
 TEST_F(SnapshotFile, DamagedFilesGiveOneMessage)

@@ -103,7 +103,7 @@ std::string MixedData(size_t size, unsigned seed)
     return out;
 }
 
-CableLink::CableLink()
+CablePair::CablePair()
     : cable(0x378, 0x278), nearPort("LPT1", 0x378, nullptr), farPort("LPT2", 0x278, nullptr)
 {
     nearPort.SetProgress(&nearSink);
@@ -112,18 +112,18 @@ CableLink::CableLink()
     farPort.SetTimeout(TestTimeout);
 }
 
-CableLink::~CableLink()
+CablePair::~CablePair()
 {
     JoinFar();
 }
 
-void CableLink::RunFar(std::function<void(CParallelPort &)> f)
+void CablePair::RunFar(std::function<void(CParallelPort &)> f)
 {
     JoinFar();
     m_farThread = std::thread([this, f]() { f(farPort); });
 }
 
-void CableLink::JoinFar()
+void CablePair::JoinFar()
 {
     if (m_farThread.joinable())
         m_farThread.join();
@@ -136,7 +136,7 @@ void CableLink::JoinFar()
         ADD_FAILURE() << "far end: " << f;
 }
 
-void CableLink::Check(bool bOk, const std::string &what)
+void CablePair::Check(bool bOk, const std::string &what)
 {
     if (bOk)
         return;
@@ -144,7 +144,7 @@ void CableLink::Check(bool bOk, const std::string &what)
     m_farFailures.push_back(what);
 }
 
-void CableLink::Connect()
+void CablePair::Connect()
 {
     std::atomic<bool> waited{false};
     RunFar([&waited](CParallelPort &p) { waited = p.WaitForCaller() != FALSE; });

@@ -75,12 +75,14 @@ public:
 // Mixed data: runs of text-like bytes and runs of random bytes.
 std::string MixedData(size_t size, unsigned seed);
 
-class CableLink : public ::testing::Test {
-protected:
+// The two ends; a test uses it through CableLink, or as a member of its
+// own fixture.
+class CablePair {
+public:
     enum : DWORD { TestTimeout = 10000 };
 
-    CableLink();
-    ~CableLink() override;
+    CablePair();
+    ~CablePair();
 
     // Runs f on the far end's thread (one at a time). GoogleTest's checks
     // are not safe on a second thread here: the far end reports through
@@ -103,5 +105,7 @@ private:
     std::mutex m_lock;
     std::vector<std::string> m_farFailures;
 };
+
+class CableLink : public ::testing::Test, public CablePair {};
 
 } // namespace cabletest
