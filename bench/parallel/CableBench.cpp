@@ -6,7 +6,7 @@
 #include "channels/parallel/NtPortDLL.h"
 #include "channels/parallel/ParallelPort.h"
 #include "engine/archive/ArcHelper.h"
-#include "engine/tasks/ProgressBase.h"
+#include "engine/tasks/services/ProgressBase.h"
 #include "platform/portio/MemoryCable.h"
 
 #include <stdio.h>

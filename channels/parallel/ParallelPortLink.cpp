@@ -5,7 +5,7 @@
 #include "channels/parallel/ParallelTimeoutPrompt.h"
 #include "channels/parallel/PortCommand.h"
 #include "channels/parallel/PortIdentity.h"
-#include "engine/tasks/Timeout.h"
+#include "engine/tasks/services/Timeout.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // (Cancel) gives up. The cable asks through AskParallelTimeout.
 #pragma once
 
-#include "platform/framework/FrameworkWnd.h"
+#include "platform/framework/window/FrameworkWnd.h"
 
 class CParallelTimeout : public CDialog {
 public:

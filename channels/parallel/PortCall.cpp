@@ -2,7 +2,7 @@
 
 #include "channels/parallel/ParallelPortList.h"
 #include "channels/parallel/ParallelRes.h"
-#include "engine/tasks/ProgressScope.h"
+#include "engine/tasks/services/ProgressScope.h"
 
 CPortCall::CPortCall(CParallelPortList &list, int nPortIndex)
     : m_list(list), m_nPortIndex(nPortIndex), m_nResult(resultNoPort)

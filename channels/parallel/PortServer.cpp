@@ -3,7 +3,7 @@
 #include "channels/parallel/ParallelPort.h"
 #include "channels/parallel/ParallelRes.h"
 #include "channels/parallel/PortCommand.h"
-#include "engine/tasks/ProgressBase.h"
+#include "engine/tasks/services/ProgressBase.h"
 
 CPortServer::CPortServer(CParallelPort *pPort, CPortServerHost &host) : m_pPort(pPort), m_host(host) {}
 

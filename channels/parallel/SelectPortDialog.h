@@ -4,7 +4,7 @@
 // disabled until a port is selected.
 #pragma once
 
-#include "platform/framework/FrameworkWnd.h"
+#include "platform/framework/window/FrameworkWnd.h"
 
 class CParallelPortList;
 

@@ -4,13 +4,12 @@
 // reads the computer snapshot file and stream ('Comp').
 #pragma once
 
-#include "UIRoot.h"
+#include "engine/snapshot/UIRoot.h"
 
-#include "ArcHelper.h"
+#include "engine/archive/ArcHelper.h"
 
 #include <vector>
 
-class CParallelPort;
 class CNNode;
 class CTreeBranch;
 class CTreeRoot;
@@ -38,9 +37,6 @@ public:
     BOOL LoadFromNetwork(CFile *pChannel);
     BOOL StoreToCable(CFile *pCable);
     BOOL LoadFromCable(CFile *pCable);
-    // Over the cable at an open port.
-    BOOL StoreToPort(CParallelPort *pPort);
-    BOOL LoadFromPort(CParallelPort *pPort);
 
     BOOL IsSameMachine(const CMachine *pOther) const;
     BOOL IsSameSnapshot(const CMachine *pOther) const;

@@ -1,4 +1,4 @@
-#include "CableWires.h"
+#include "platform/portio/CableWires.h"
 
 #include <string.h>
 

@@ -1,4 +1,4 @@
-#include "MappedCable.h"
+#include "platform/portio/MappedCable.h"
 
 #include <string.h>
 

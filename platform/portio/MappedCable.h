@@ -4,7 +4,7 @@
 // refused and never changed.
 #pragma once
 
-#include "CableWires.h"
+#include "platform/portio/CableWires.h"
 
 class CMappedCable {
 public:

@@ -1,4 +1,4 @@
-#include "MemoryCable.h"
+#include "platform/portio/MemoryCable.h"
 
 CMemoryCable::CMemoryCable(WORD wBase0, WORD wBase1)
 {

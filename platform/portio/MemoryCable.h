@@ -5,8 +5,8 @@
 // thread that uses that end).
 #pragma once
 
-#include "CableWires.h"
-#include "PortBackend.h"
+#include "platform/portio/CableWires.h"
+#include "platform/portio/PortBackend.h"
 
 class CMemoryCable : public CPortBackend {
 public:

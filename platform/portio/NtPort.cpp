@@ -5,9 +5,9 @@
 // the simulated cable (PortIoSettings.h); other ports connect to nothing.
 // The settings are read when the program asks for a base address or for
 // access, so a test can change them between two opens.
-#include "MappedCable.h"
-#include "NtPortOrdinals.h"
-#include "PortIoSettings.h"
+#include "platform/portio/MappedCable.h"
+#include "platform/portio/NtPortOrdinals.h"
+#include "platform/portio/PortIoSettings.h"
 
 namespace {
 

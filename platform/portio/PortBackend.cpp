@@ -1,6 +1,6 @@
-#include "PortBackend.h"
+#include "platform/portio/PortBackend.h"
 
-#include "NtPortOrdinals.h"
+#include "platform/portio/NtPortOrdinals.h"
 
 namespace {
 

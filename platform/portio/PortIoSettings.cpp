@@ -1,4 +1,4 @@
-#include "PortIoSettings.h"
+#include "platform/portio/PortIoSettings.h"
 
 #include <stdlib.h>
 #include <string.h>

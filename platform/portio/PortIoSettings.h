@@ -19,7 +19,7 @@
 //                  means the peer freezes after that many nibbles)
 #pragma once
 
-#include "CableWires.h"
+#include "platform/portio/CableWires.h"
 
 #include <string>
 

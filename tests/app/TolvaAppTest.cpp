@@ -3,13 +3,13 @@
 // start-up manager, the tree-type registry and the restart seam.
 #include <gtest/gtest.h>
 
-#include "AfxWinApp.h"
-#include "ArcHelper.h"
-#include "Machine.h"
-#include "MessageBoxCapture.h"
-#include "TestSupport.h"
-#include "TolvaApp.h"
-#include "TolvaTestApp.h"
+#include "app/TolvaApp.h"
+#include "engine/archive/ArcHelper.h"
+#include "engine/snapshot/Machine.h"
+#include "platform/framework/AfxWinApp.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/TolvaTestApp.h"
 
 #include <shlwapi.h>
 

@@ -4,7 +4,8 @@
 // and identify records sent whole by the other end (every cut, changed
 // bytes, inflated lengths: each ends within its time-outs with at most one
 // message, and nothing is allocated for a frame that does not fit its code).
-#include "CableFixture.h"
+#include "tests/channels/parallel/CableFixture.h"
+#include "tests/support/MessageBoxCapture.h"
 
 #include "channels/parallel/PortCommand.h"
 #include "channels/parallel/PortIdentity.h"
@@ -16,7 +17,6 @@
 
 using cabletest::BlobArcHelper;
 using cabletest::CableLink;
-using cabletest::SharedBoxes;
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST_F(CableNoise, ResendsAndPastTheLimitOneMessageEach)
             noise.dwNoiseSeed = seed + 100;
             cable.End(1).SetFaults(noise);
             // "Too many errors writing block ... try one more time?": No.
-            SharedBoxes boxes(IDNO);
+            tov::MessageBoxCapture boxes(IDNO);
             std::atomic<bool> stored{false};
             RunFar([&](CParallelPort &p) {
                 BlobArcHelper out(payload);
@@ -67,8 +67,8 @@ TEST_F(CableNoise, ResendsAndPastTheLimitOneMessageEach)
                 EXPECT_TRUE(in.payload == payload) << where;
             }
             size_t messages = 0;
-            for (const std::string &t : boxes.Texts())
-                messages += t.find("Do you want to try one more time?") == std::string::npos;
+            for (const auto &box : boxes.Boxes())
+                messages += box.text.find("Do you want to try one more time?") == std::string::npos;
             EXPECT_LE(messages, size_t(!loaded) + size_t(!stored)) << where;
             EXPECT_GE(messages, loaded && stored ? 0u : 1u) << where;
             EXPECT_LT(took, 30000u) << where;
@@ -161,7 +161,7 @@ TEST_F(CableFrames, CommandFramesAsTheServerReadsThem)
         mutants.push_back({"length 65535", good.substr(0, 1) + std::string("\xFE\xFF\xFF", 3)});
         for (const Mutant &m : mutants) {
             StartCase();
-            SharedBoxes boxes;
+            tov::MessageBoxCapture boxes;
             SendRaw(m.bytes);
             const DWORD start = GetTickCount();
             CPortCommand command;

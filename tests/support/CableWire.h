@@ -5,8 +5,8 @@
 // archive layer include it.
 #pragma once
 
-#include "NotFile.h"
-#include "ValidateFile.h"
+#include "engine/archive/NotFile.h"
+#include "engine/archive/ValidateFile.h"
 
 #include <string.h>
 

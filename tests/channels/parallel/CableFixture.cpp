@@ -1,4 +1,4 @@
-#include "CableFixture.h"
+#include "tests/channels/parallel/CableFixture.h"
 
 #include "engine/archive/ArcArchive.h"
 
@@ -21,43 +21,6 @@ BOOL TimeoutAnswers::Hook(void *context)
     auto *self = static_cast<TimeoutAnswers *>(context);
     ++self->asked;
     return self->answer ? self->answer() : FALSE;
-}
-
-SharedBoxes::SharedBoxes(int answer) : m_answer(answer)
-{
-    m_prev = AfxSetMessageBoxHook(&SharedBoxes::Hook, this, &m_prevContext);
-}
-
-SharedBoxes::~SharedBoxes()
-{
-    AfxSetMessageBoxHook(m_prev, m_prevContext);
-}
-
-int SharedBoxes::Hook(LPCSTR text, UINT, UINT, void *context)
-{
-    auto *self = static_cast<SharedBoxes *>(context);
-    std::lock_guard<std::mutex> hold(self->m_lock);
-    self->m_texts.push_back(text);
-    return self->m_answer;
-}
-
-std::vector<std::string> SharedBoxes::Texts()
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_texts;
-}
-
-size_t SharedBoxes::Count()
-{
-    return Texts().size();
-}
-
-size_t SharedBoxes::Count(const std::string &part)
-{
-    size_t n = 0;
-    for (const std::string &t : Texts())
-        n += t.find(part) != std::string::npos;
-    return n;
 }
 
 namespace {

@@ -8,8 +8,7 @@
 #include "channels/parallel/ParallelPort.h"
 #include "channels/parallel/ParallelTimeoutPrompt.h"
 #include "engine/archive/ArcHelper.h"
-#include "engine/tasks/ProgressBase.h"
-#include "platform/framework/AfxMsgBox.h"
+#include "engine/tasks/services/ProgressBase.h"
 #include "platform/portio/MemoryCable.h"
 
 #include <gtest/gtest.h>
@@ -38,28 +37,6 @@ public:
 private:
     static BOOL Hook(void *context);
     PARALLEL_TIMEOUT_HOOK m_prev;
-    void *m_prevContext;
-};
-
-// The message boxes of both threads, answered with the default button.
-class SharedBoxes {
-public:
-    explicit SharedBoxes(int answer = IDOK);
-    ~SharedBoxes();
-    SharedBoxes(const SharedBoxes &) = delete;
-    SharedBoxes &operator=(const SharedBoxes &) = delete;
-
-    std::vector<std::string> Texts();
-    size_t Count();
-    // The boxes whose text holds the part.
-    size_t Count(const std::string &part);
-
-private:
-    static int Hook(LPCSTR text, UINT type, UINT help, void *context);
-    std::mutex m_lock;
-    std::vector<std::string> m_texts;
-    int m_answer;
-    AFX_MSGBOX_HOOK m_prev;
     void *m_prevContext;
 };
 

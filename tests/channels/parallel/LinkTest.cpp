@@ -2,7 +2,7 @@
 // and their encoding, bytes both ways with turnarounds, integers, the
 // receiver's repeat request, blocks that a glitched nibble spoils, the
 // identify exchange and framed commands.
-#include "CableFixture.h"
+#include "tests/channels/parallel/CableFixture.h"
 
 #include "channels/parallel/ParallelPortFile.h"
 #include "channels/parallel/PortCommand.h"

@@ -1,12 +1,12 @@
 // The list of ports over the stand-in library: which ports exist, claiming
 // them, the print spooler around their use, the 9x family's driver that
 // cannot be opened here, and the dialog that picks a port.
-#include "PortTestSupport.h"
+#include "tests/channels/parallel/PortTestSupport.h"
 
 #include "channels/parallel/ParallelPortList.h"
 #include "channels/parallel/SelectPortDialog.h"
-#include "GuiDriver.h"
-#include "MessageBoxCapture.h"
+#include "tests/support/GuiDriver.h"
+#include "tests/support/MessageBoxCapture.h"
 
 #include <gtest/gtest.h>
 

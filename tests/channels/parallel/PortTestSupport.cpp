@@ -1,4 +1,4 @@
-#include "PortTestSupport.h"
+#include "tests/channels/parallel/PortTestSupport.h"
 
 #include "platform/framework/AfxWinApp.h"
 

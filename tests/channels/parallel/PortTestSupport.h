@@ -6,7 +6,7 @@
 
 #include "applib/BxApp.h"
 #include "channels/parallel/AdvApiDLL.h"
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <string>
 #include <vector>

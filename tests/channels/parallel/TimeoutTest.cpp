@@ -2,15 +2,15 @@
 // "&Wait" restarting the whole time-out, "&Close Connection" failing the
 // operation, a Stop ending every wait without a question, and what the
 // cable file and the archive layer make of each.
-#include "CableFixture.h"
+#include "tests/channels/parallel/CableFixture.h"
 
 #include "channels/parallel/ParallelPortFile.h"
 #include "channels/parallel/ParallelRes.h"
 #include "channels/parallel/ParallelTimeoutPrompt.h"
 #include "engine/archive/BxException.h"
-#include "GuiDriver.h"
-#include "MessageBoxCapture.h"
-#include "TestSupport.h"
+#include "tests/support/GuiDriver.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "tests/support/TestSupport.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // Archives over the cable between two threads, the serving loop and the
 // calling side with a project of the test's own, and the cases where the
 // transfer must end with one message and no wrong data.
-#include "CableFixture.h"
-#include "PortTestSupport.h"
+#include "tests/channels/parallel/CableFixture.h"
+#include "tests/channels/parallel/PortTestSupport.h"
 
 #include "channels/parallel/ParallelPortList.h"
 #include "channels/parallel/PortCall.h"
@@ -10,22 +10,21 @@
 #include "channels/parallel/PortServer.h"
 #include "engine/archive/ValidateFile.h"
 #include "engine/archive/NotFile.h"
-#include "CableWire.h"
-#include "MessageBoxCapture.h"
+#include "tests/support/CableWire.h"
+#include "tests/support/MessageBoxCapture.h"
 
 #include <string.h>
 
 using cabletest::BlobArcHelper;
 using cabletest::CableLink;
 using cabletest::MixedData;
-using cabletest::SharedBoxes;
 
 namespace {
 
 TEST_F(CableLink, ArchivesBothWays)
 {
     Connect();
-    SharedBoxes boxes;
+    tov::MessageBoxCapture boxes;
     const std::string there = MixedData(300000, 5), back = MixedData(70000, 6);
     std::string farGot;
     RunFar([&](CParallelPort &p) {
@@ -58,7 +57,7 @@ TEST_F(CableLink, TheWritersLastFlushBlocksAreTakenToo)
         Connect();
         nearPort.SetTimeout(2000);
         farPort.SetTimeout(2000);
-        SharedBoxes boxes;
+        tov::MessageBoxCapture boxes;
         std::atomic<bool> stored{false};
         RunFar([&](CParallelPort &p) { stored = BlobArcHelper(payload).StoreToPort(&p) != FALSE; });
         BlobArcHelper in;
@@ -80,7 +79,7 @@ TEST_F(CableLink, AFrozenPeerEndsBothSidesWithOneMessageEach)
     faults.bFreeze = TRUE;
     faults.dwFreezeAfter = 20000;
     cable.End(0).SetFaults(faults);
-    SharedBoxes boxes;
+    tov::MessageBoxCapture boxes;
     std::atomic<bool> stored{true};
     RunFar([&](CParallelPort &p) { stored = BlobArcHelper(MixedData(100000, 4)).StoreToPort(&p) != FALSE; });
     BlobArcHelper in;
@@ -153,7 +152,7 @@ TEST_F(ServedCable, SnapshotVanRefusalsAndTheEnd)
 {
     ASSERT_EQ(1, list.GetPortCount());
     list.GetPort(0)->SetTimeout(TestTimeout);
-    SharedBoxes boxes;
+    tov::MessageBoxCapture boxes;
     host.snapshot = MixedData(50000, 11);
     RunFar([&](CParallelPort &p) { served = CPortServer(&p, host).Serve(&farSink); });
 
@@ -199,7 +198,7 @@ TEST_F(ServedCable, SnapshotVanRefusalsAndTheEnd)
 
 TEST_F(ServedCable, NoCommandAndAStopEndTheLoop)
 {
-    SharedBoxes boxes;
+    tov::MessageBoxCapture boxes;
     farPort.SetTimeout(300);
     RunFar([&](CParallelPort &p) { served = CPortServer(&p, host).Serve(&farSink); });
     CParallelPort *port = list.OpenPort(0);

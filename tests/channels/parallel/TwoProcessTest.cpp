@@ -4,15 +4,15 @@
 // second process runs the disabled case below and serves the cable; this
 // one calls it: a snapshot, a van, and an unknown command that ends the
 // serving loop.
-#include "CableFixture.h"
-#include "PortTestSupport.h"
+#include "tests/channels/parallel/CableFixture.h"
+#include "tests/channels/parallel/PortTestSupport.h"
 
 #include "channels/parallel/ParallelPortList.h"
 #include "channels/parallel/PortCall.h"
 #include "channels/parallel/PortCommand.h"
 #include "channels/parallel/PortServer.h"
 #include "engine/archive/ValidateFile.h"
-#include "MessageBoxCapture.h"
+#include "tests/support/MessageBoxCapture.h"
 
 #include <condition_variable>
 #include <sstream>

@@ -2,7 +2,7 @@
 // put on an end's reads, and the cable file that two computers map.
 #include "platform/portio/CableWires.h"
 #include "platform/portio/MappedCable.h"
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // program calls and what they mean, with the settings a test gives it.
 #include "platform/portio/MappedCable.h"
 #include "platform/portio/NtPortOrdinals.h"
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

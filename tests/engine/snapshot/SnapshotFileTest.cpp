@@ -1,0 +1,198 @@
+// The computer snapshot file (.qds): a computer read through the real
+// servers, saved, loaded by a second process and compared; damaged files
+// give one message and no crash.
+#include <gtest/gtest.h>
+
+#include "engine/snapshot/DiskTreeType.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/RegTreeType.h"
+#include "engine/snapshot/SnapshotNodes.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
+
+#include "tests/support/MessageBoxCapture.h"
+#include "tests/support/TestSupport.h"
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+class ComScope {
+public:
+    ComScope() { CoInitialize(nullptr); }
+    ~ComScope() { CoUninitialize(); }
+};
+
+void DumpNode(std::ostringstream &out, const CNNode *node, int depth)
+{
+    out << std::string(depth * 2, ' ') << node->GetName() << " flags=" << std::hex << node->GetFlags() << std::dec
+        << " size=" << node->GetSize();
+    if (node->IsSubtree()) {
+        CTreeBranch *branch = node->GetBranch();
+        out << " branch=" << (branch ? branch->GetId() : 0);
+    }
+    out << "\n";
+    if (const CNVTree *tree = node->AsTree())
+        for (size_t i = 0; i < tree->GetChildCount(); ++i)
+            DumpNode(out, tree->GetChild(i), depth + 1);
+}
+
+std::string Dump(CMachine &m)
+{
+    std::ostringstream out;
+    const BYTE *id = reinterpret_cast<const BYTE *>(&m.m_identity);
+    for (int i = 0; i < 16; ++i)
+        out << int(id[i]) << ".";
+    out << "\n" << m.GetName() << "|" << m.m_strComputerName << "|" << m.m_strUserName << "\n";
+    for (size_t r = 0; r < m.GetTreeRootCount(); ++r) {
+        CTreeRoot *root = m.GetTreeRoot(r);
+        out << "root " << root->GetName() << " type " << root->GetTreeType()->GetTypeId() << "\n";
+        for (size_t i = 0; i < root->GetBranches().GetCount(); ++i) {
+            CTreeBranch *b = root->GetBranches().GetAt(i);
+            out << " branch " << b->GetId() << "|" << b->GetName() << "|" << b->GetBasePath() << "|"
+                << b->GetShortBasePath() << "|" << b->GetKind() << "|top=" << (b->GetNode() ? b->GetNode()->GetName() : "-")
+                << "\n";
+        }
+        DumpNode(out, root->GetRootTree(), 0);
+    }
+    return out.str();
+}
+
+std::string Env(const char *name)
+{
+    char buf[MAX_PATH] = "";
+    return GetEnvironmentVariableA(name, buf, sizeof buf) ? buf : "";
+}
+
+class SnapshotFile : public ::testing::Test {
+protected:
+    // A computer of two roots read live through Disktrellis and Regtrellis:
+    // a folder with files and subfolders, and a key with values.
+    void BuildComputer(CMachine &m)
+    {
+        m.SetName("Old Pc");
+        m.m_strComputerName = "OLD-PC";
+        m.m_strUserName = "alice";
+        m.m_identity = {0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
+
+        ASSERT_TRUE(tov::MakeDirs(folder / "Long Folder Name\\deeper"));
+        ASSERT_TRUE(tov::WriteFileBytes(folder / "a.txt", "hello"));
+        ASSERT_TRUE(tov::WriteFileBytes(folder / "Long Folder Name\\b.bin", std::string("\0\1\2", 3)));
+        ASSERT_TRUE(tov::WriteFileBytes(folder / "Long Folder Name\\deeper\\c", ""));
+        CTreeRoot *diskRoot = disk.NewTreeRoot(&m, "Disk");
+        ASSERT_TRUE(diskRoot);
+        diskRoot->ReserveTopBranches(1);
+        diskRoot->AddTopBranch(disk.NewBranch(diskRoot, 1, folder.Path().c_str(), TRUE, "Fixture Folder"));
+
+        HKEY sub = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(key.Key(), "Sub", &sub));
+        DWORD dw = 7;
+        RegSetValueExA(sub, "Number", 0, REG_DWORD, reinterpret_cast<BYTE *>(&dw), sizeof dw);
+        RegCloseKey(sub);
+        RegSetValueExA(key.Key(), "Name", 0, REG_SZ, reinterpret_cast<const BYTE *>("abc"), 4);
+        CTreeRoot *regRoot = reg.NewTreeRoot(&m, "Registry");
+        ASSERT_TRUE(regRoot);
+        regRoot->ReserveTopBranches(1);
+        regRoot->AddTopBranch(reg.NewBranch(regRoot, 1, key.FullPath().c_str(), FALSE, "Fixture Key"));
+        ASSERT_TRUE(diskRoot->GetBranches().GetAt(0)->GetNode());
+        ASSERT_TRUE(regRoot->GetBranches().GetAt(0)->GetNode());
+    }
+
+    std::string Saved()
+    {
+        CMachine m;
+        BuildComputer(m);
+        EXPECT_TRUE(m.StoreToFile(qds.c_str()));
+        std::string bytes;
+        EXPECT_TRUE(tov::ReadFileBytes(qds, &bytes));
+        return bytes;
+    }
+
+    ComScope com;
+    CDiskTreeType disk;
+    CRegTreeType reg;
+    tov::TempDir folder{"C:\\"};
+    tov::TempDir out;
+    tov::TempRegKey key;
+    std::string qds = out / "computer.qds";
+};
+
+TEST_F(SnapshotFile, SavedAndLoadedInASecondProcess)
+{
+    CMachine m;
+    BuildComputer(m);
+    tov::MessageBoxCapture boxes;
+    ASSERT_TRUE(m.StoreToFile(qds.c_str())) << boxes.LastText();
+    EXPECT_EQ(CTreeRoot::stateWritten, m.GetSnapshotState());
+    const std::string mine = Dump(m);
+    // The whole tree was read from the servers before it was written.
+    EXPECT_NE(std::string::npos, mine.find("deeper"));
+    EXPECT_NE(std::string::npos, mine.find("Number"));
+
+    const std::string dump = out / "dump.txt";
+    SetEnvironmentVariableA("TOV_QDS", qds.c_str());
+    SetEnvironmentVariableA("TOV_QDS_DUMP", dump.c_str());
+    int rc = tov::RunProgram("\"" + tov::TestBinPath("treetypes_test.exe") +
+                             "\" --gtest_also_run_disabled_tests --gtest_filter=SnapshotFile.DISABLED_LoadedBySecondProcess");
+    SetEnvironmentVariableA("TOV_QDS", nullptr);
+    SetEnvironmentVariableA("TOV_QDS_DUMP", nullptr);
+    ASSERT_EQ(0, rc);
+    std::string theirs;
+    ASSERT_TRUE(tov::ReadFileBytes(dump, &theirs));
+    EXPECT_EQ(mine, theirs);
+    EXPECT_EQ(0u, boxes.Count());
+}
+
+// The second process of the test above (disabled in ordinary runs).
+TEST_F(SnapshotFile, DISABLED_LoadedBySecondProcess)
+{
+    const std::string path = Env("TOV_QDS");
+    ASSERT_FALSE(path.empty()) << "runs as the second process of SavedAndLoadedInASecondProcess";
+    CMachine m;
+    tov::MessageBoxCapture boxes;
+    ASSERT_TRUE(m.LoadFromFile(path.c_str())) << boxes.LastText();
+    EXPECT_EQ(0u, boxes.Count());
+    ASSERT_EQ(2u, m.GetTreeRootCount());
+    EXPECT_EQ(CTreeRoot::stateLoaded, m.GetTreeRoot(0)->GetState());
+    EXPECT_EQ(CTreeRoot::stateLoaded, m.GetTreeRoot(1)->GetState());
+    EXPECT_EQ(0, m.m_bThisComputer);
+    ASSERT_TRUE(tov::WriteFileBytes(Env("TOV_QDS_DUMP"), Dump(m)));
+}
+
+TEST_F(SnapshotFile, DamagedFilesGiveOneMessage)
+{
+    const std::string good = Saved();
+    ASSERT_GT(good.size(), 40u);
+    struct {
+        const char *what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"header only", good.substr(0, 9)},
+        {"cut short", good.substr(0, 20)},
+        {"half", good.substr(0, good.size() / 2)},
+        {"three quarters", good.substr(0, good.size() * 3 / 4)},
+        {"without its last block", good.substr(0, good.size() - 12)},
+        {"body of garbage", good.substr(0, 9) + std::string(200, '\xFF')},
+        {"version 8", good.substr(0, 4) + std::string("\x08\0\0\0", 4) + good.substr(8)},
+        {"version 10", good.substr(0, 4) + std::string("\x0A\0\0\0", 4) + good.substr(8)},
+        {"another signature", "Rule" + good.substr(4)},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(tov::WriteFileBytes(qds, c.bytes));
+        CMachine *m = new CMachine;
+        // Running out of data, the reader first asks for the disk that
+        // holds a next volume; the user cancels.
+        tov::MessageBoxCapture boxes(IDCANCEL);
+        EXPECT_FALSE(m->LoadFromFile(qds.c_str())) << c.what;
+        size_t prompts = 0, messages = 0;
+        for (const auto &box : boxes.Boxes())
+            ++((box.type & MB_TYPEMASK) == MB_OKCANCEL ? prompts : messages);
+        EXPECT_EQ(1u, messages) << c.what << ": " << boxes.LastText();
+        EXPECT_LE(prompts, 1u) << c.what;
+        delete m; // the caller deletes a half-read computer
+    }
+}
+
+} // namespace
