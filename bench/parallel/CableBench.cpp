@@ -3,6 +3,7 @@
 // an in-memory cable between two threads and over the cable file between
 // two processes (the stand-in library, as the program uses it).
 //   cable_bench [kilobytes]   (default 1024)
+#include "bench/BenchData.h"
 #include "channels/parallel/NtPortDLL.h"
 #include "channels/parallel/ParallelPort.h"
 #include "engine/archive/ArcHelper.h"
@@ -19,22 +20,6 @@ namespace {
 
 const size_t Chunk = 61440; // the transfer buffer of a fill
 
-// Runs of text-like bytes mixed with runs of random bytes, as files are.
-std::string MixedData(size_t size)
-{
-    std::string s;
-    s.reserve(size);
-    unsigned x = 4711;
-    auto next = [&x]() { x = x * 1103515245u + 12345u; return x >> 16; };
-    static const char words[] = "HKEY_LOCAL_MACHINE\\Software\\Bexolt\\Tovanel C:\\Program Files\\ ";
-    while (s.size() < size) {
-        size_t run = 1000 + next() % 30000;
-        bool random = next() % 3 == 0;
-        for (size_t i = 0; i < run && s.size() < size; ++i)
-            s += random ? static_cast<char>(next()) : words[(i + next() % 4) % (sizeof words - 1)];
-    }
-    return s;
-}
 
 class VanHelper : public CArcHelper {
 public:
@@ -160,7 +145,7 @@ int Serve(const char *cable, size_t size)
         return 1;
     end.port.ResetStatistics();
     VanHelper out;
-    out.data = MixedData(size);
+    out.data = BenchMixedData(size, 4711);
     LONGLONG start = Now();
     if (!out.StoreToPort(&end.port))
         return 1;
@@ -233,7 +218,7 @@ int main(int argc, char **argv)
     long kb = argc > 1 ? atol(argv[1]) : 1024;
     if (kb <= 0)
         kb = 1024;
-    const std::string van = MixedData(static_cast<size_t>(kb) * 1024);
+    const std::string van = BenchMixedData(static_cast<size_t>(kb) * 1024, 4711);
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
     int rc = Threads(van);

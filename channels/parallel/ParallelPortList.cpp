@@ -133,38 +133,38 @@ void CParallelPortList::OnPortClosed(CParallelPort *)
     Release();
 }
 
+BOOL CParallelPortList::WithSpooler(const std::function<void(SC_HANDLE)> &action)
+{
+    SC_HANDLE manager = m_advApi.OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    if (!manager)
+        return FALSE;
+    SC_HANDLE service = m_advApi.OpenServiceA(manager, "Spooler", SERVICE_ALL_ACCESS);
+    if (service) {
+        action(service);
+        m_advApi.CloseServiceHandle(service);
+    }
+    m_advApi.CloseServiceHandle(manager);
+    return TRUE;
+}
+
 void CParallelPortList::StopSpooler()
 {
     if (!m_bStopSpooler)
         return;
-    SC_HANDLE manager = m_advApi.OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-    if (!manager)
-        return;
-    SC_HANDLE service = m_advApi.OpenServiceA(manager, "Spooler", SERVICE_ALL_ACCESS);
-    if (service) {
+    // Any failure leaves the spooler running.
+    WithSpooler([this](SC_HANDLE service) {
         SERVICE_STATUS status = {};
         if (m_advApi.QueryServiceStatus(service, &status) &&
             (status.dwCurrentState == SERVICE_RUNNING || status.dwCurrentState == SERVICE_START_PENDING) &&
             m_advApi.ControlService(service, SERVICE_CONTROL_STOP, &status))
             m_bSpoolerStopped = TRUE;
-        m_advApi.CloseServiceHandle(service);
-    }
-    m_advApi.CloseServiceHandle(manager);
+    });
 }
 
 void CParallelPortList::RestartSpooler()
 {
-    if (!m_bSpoolerStopped)
-        return;
-    SC_HANDLE manager = m_advApi.OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
     // Without the manager the stop stays remembered for the next try.
-    if (!manager)
-        return;
-    SC_HANDLE service = m_advApi.OpenServiceA(manager, "Spooler", SERVICE_ALL_ACCESS);
-    if (service) {
-        m_advApi.StartServiceA(service, 0, nullptr);
-        m_advApi.CloseServiceHandle(service);
-    }
-    m_advApi.CloseServiceHandle(manager);
-    m_bSpoolerStopped = FALSE;
+    if (m_bSpoolerStopped &&
+        WithSpooler([this](SC_HANDLE service) { m_advApi.StartServiceA(service, 0, nullptr); }))
+        m_bSpoolerStopped = FALSE;
 }

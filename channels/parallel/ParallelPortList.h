@@ -13,6 +13,8 @@
 #include "channels/parallel/ParallelPort.h"
 #include "common/OwningPtrVector.h"
 
+#include <functional>
+
 class CParallelPortList {
 public:
     // The port-access driver's control codes.
@@ -53,6 +55,10 @@ public:
 
 protected:
     BOOL OpenDriver();
+    // Opens the service manager and the spooler, runs the action on the
+    // spooler when it could be opened, closes both; FALSE when the manager
+    // could not be opened.
+    BOOL WithSpooler(const std::function<void(SC_HANDLE)> &action);
     WORD FindBase(int nLpt, LPCSTR lpszName);
 
     OwningPtrVector<CParallelPort> m_ports;

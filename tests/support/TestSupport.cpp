@@ -186,24 +186,19 @@ bool PumpUntil(const std::function<bool()> &pred, DWORD timeoutMs)
 
 int RunProgram(const std::string &commandLine, DWORD timeoutMs)
 {
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    std::vector<char> cmd(commandLine.begin(), commandLine.end());
-    cmd.push_back('\0');
-    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    HANDLE process = StartProgram(commandLine);
+    if (!process)
         return -1;
-    CloseHandle(pi.hThread);
     int result;
-    if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
-        TerminateProcess(pi.hProcess, 255);
+    if (WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process, 255);
         result = -2;
     } else {
         DWORD code = 0;
-        GetExitCodeProcess(pi.hProcess, &code);
+        GetExitCodeProcess(process, &code);
         result = static_cast<int>(code);
     }
-    CloseHandle(pi.hProcess);
+    CloseHandle(process);
     return result;
 }
 

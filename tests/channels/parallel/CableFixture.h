@@ -6,6 +6,7 @@
 #pragma once
 
 #include "channels/parallel/ParallelPort.h"
+#include "channels/parallel/PortCall.h"
 #include "channels/parallel/ParallelTimeoutPrompt.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/tasks/services/ProgressBase.h"
@@ -47,6 +48,20 @@ public:
     explicit BlobArcHelper(const std::string &payload);
     BOOL Body(CArcArchive &ar) override;
     std::string payload;
+};
+
+// The calling end's transfers of a test: loading or storing a test archive.
+class LoadTransfer : public CPortTransfer {
+public:
+    BOOL TransferOverPort(CParallelPort *pPort) override { return helper.LoadFromPort(pPort); }
+    BlobArcHelper helper;
+};
+
+class StoreTransfer : public CPortTransfer {
+public:
+    explicit StoreTransfer(const std::string &payload) : helper(payload) {}
+    BOOL TransferOverPort(CParallelPort *pPort) override { return helper.StoreToPort(pPort); }
+    BlobArcHelper helper;
 };
 
 // Mixed data: runs of text-like bytes and runs of random bytes.

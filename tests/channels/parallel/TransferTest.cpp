@@ -16,6 +16,8 @@
 #include <string.h>
 
 using cabletest::BlobArcHelper;
+using cabletest::LoadTransfer;
+using cabletest::StoreTransfer;
 using cabletest::CableLink;
 using cabletest::MixedData;
 
@@ -112,18 +114,6 @@ public:
     int unloads = 0, reports = 0;
 };
 
-class LoadTransfer : public CPortTransfer {
-public:
-    BOOL TransferOverPort(CParallelPort *pPort) override { return helper.LoadFromPort(pPort); }
-    BlobArcHelper helper;
-};
-
-class StoreTransfer : public CPortTransfer {
-public:
-    explicit StoreTransfer(const std::string &payload) : helper(payload) {}
-    BOOL TransferOverPort(CParallelPort *pPort) override { return helper.StoreToPort(pPort); }
-    BlobArcHelper helper;
-};
 
 // The near end as the application's LPT1 (through the list and the
 // stand-in library), the far end a served port on its own thread.

@@ -18,6 +18,8 @@
 #include <sstream>
 
 using cabletest::BlobArcHelper;
+using cabletest::LoadTransfer;
+using cabletest::StoreTransfer;
 using cabletest::MixedData;
 
 namespace {
@@ -90,50 +92,51 @@ public:
     int unloads = 0;
 };
 
+// One end of the cable file in this process: the application, the
+// stand-in's settings (the file, the end), a spooler of its own, the boxes,
+// the port list and the current progress sink.
+struct ProcessEnd {
+    ProcessEnd(const std::string &cable, DWORD end)
+    {
+        settings.SetText("Cable", cable);
+        settings.SetDword("End", end);
+        ports = list.EnumeratePorts();
+        previous = SetCurrentProgress(&sink);
+    }
+    ~ProcessEnd() { SetCurrentProgress(previous); }
+    cabletest::AppScope app;
+    cabletest::StandInSettings settings;
+    cabletest::FakeSpooler spooler;
+    tov::MessageBoxCapture boxes;
+    CParallelPortList list;
+    CProgressBase sink;
+    int ports = 0;
+    CProgressBase *previous = nullptr;
+};
+
 // The far process: the cable's end 1.
 TEST(TwoProcesses, DISABLED_ServeTheCable)
 {
     const std::string cable = Env("TOV_CABLE_FILE"), result = Env("TOV_CABLE_RESULT");
     ASSERT_FALSE(cable.empty()) << "runs as the second process of TwoProcesses.*";
-    cabletest::AppScope app;
-    cabletest::StandInSettings settings;
-    settings.SetText("Cable", cable);
-    settings.SetDword("End", 1);
-    cabletest::FakeSpooler spooler;
-    tov::MessageBoxCapture boxes;
-    CParallelPortList list;
-    ASSERT_EQ(1, list.EnumeratePorts());
-    CParallelPort *port = list.OpenPort(0);
-    ASSERT_TRUE(port) << "the library's status " << list.GetPortLibrary().LastStatus(0);
-    CProgressBase sink;
-    CProgressBase *previous = SetCurrentProgress(&sink);
+    ProcessEnd here(cable, 1);
+    ASSERT_EQ(1, here.ports);
+    CParallelPort *port = here.list.OpenPort(0);
+    ASSERT_TRUE(port) << "the library's status " << here.list.GetPortLibrary().LastStatus(0);
     ServingHost host;
     int end;
     {
-        Watchdog watchdog(sink, 240000);
-        end = CPortServer(port, host).Serve(&sink);
+        Watchdog watchdog(here.sink, 240000);
+        end = CPortServer(port, host).Serve(&here.sink);
     }
-    SetCurrentProgress(previous);
     std::ostringstream out;
     out << "end " << end << "\nunloads " << host.unloads << "\nvan " << host.van.size() << " " << Crc(host.van) << "\n";
-    for (const auto &box : boxes.Boxes())
+    for (const auto &box : here.boxes.Boxes())
         out << "box " << box.text << "\n";
     ASSERT_TRUE(tov::WriteFileBytes(result + ".tmp", out.str()));
     ASSERT_TRUE(MoveFileA((result + ".tmp").c_str(), result.c_str()));
 }
 
-class LoadTransfer : public CPortTransfer {
-public:
-    BOOL TransferOverPort(CParallelPort *pPort) override { return helper.LoadFromPort(pPort); }
-    BlobArcHelper helper;
-};
-
-class StoreTransfer : public CPortTransfer {
-public:
-    explicit StoreTransfer(const std::string &payload) : helper(payload) {}
-    BOOL TransferOverPort(CParallelPort *pPort) override { return helper.StoreToPort(pPort); }
-    BlobArcHelper helper;
-};
 
 void CallTheOtherEnd(const std::string &folder, bool otherComputer)
 {
@@ -157,31 +160,22 @@ void CallTheOtherEnd(const std::string &folder, bool otherComputer)
     }
     SetEnvironmentVariableA("GTEST_OUTPUT", report.empty() ? nullptr : report.c_str());
 
-    cabletest::AppScope app;
-    cabletest::StandInSettings settings;
-    settings.SetText("Cable", cable);
-    settings.SetDword("End", 0);
-    cabletest::FakeSpooler spooler;
-    tov::MessageBoxCapture boxes;
-    CParallelPortList list;
-    ASSERT_EQ(1, list.EnumeratePorts());
-    CProgressBase sink;
-    CProgressBase *previous = SetCurrentProgress(&sink);
     const std::string van = MixedData(kVanSize, 22);
     LoadTransfer snapshot;
     StoreTransfer fill(van);
     {
+        ProcessEnd here(cable, 0);
+        ASSERT_EQ(1, here.ports);
         // Making the second computer the first time takes a while.
-        Watchdog watchdog(sink, 200000);
-        EXPECT_TRUE(CPortCall(list, 0).Run(CPortCommand::SendSnapshot, snapshot));
-        EXPECT_TRUE(CPortCall(list, 0).Run(CPortCommand::UnloadVan, fill));
-        EXPECT_FALSE(CPortCall(list, 0).Run('Q', fill));
+        Watchdog watchdog(here.sink, 200000);
+        EXPECT_TRUE(CPortCall(here.list, 0).Run(CPortCommand::SendSnapshot, snapshot));
+        EXPECT_TRUE(CPortCall(here.list, 0).Run(CPortCommand::UnloadVan, fill));
+        EXPECT_FALSE(CPortCall(here.list, 0).Run('Q', fill));
+        ASSERT_EQ(1u, here.boxes.Count());
+        EXPECT_EQ("Cannot connect to remote computer", here.boxes.LastText());
     }
-    SetCurrentProgress(previous);
     EXPECT_EQ(kSnapshotSize, snapshot.helper.payload.size());
     EXPECT_TRUE(snapshot.helper.payload == MixedData(kSnapshotSize, 21));
-    ASSERT_EQ(1u, boxes.Count());
-    EXPECT_EQ("Cannot connect to remote computer", boxes.LastText());
 
     ASSERT_TRUE(tov::PumpUntil([&] { return tov::FileExists(result); }, 60000)) << "the other end reported nothing";
     std::string served;

@@ -40,6 +40,8 @@ protected:
     }
 
     tov::TempRegKey key;
+    tov::TempDir dir;
+    const std::string cablePath = dir / "lpt.cable";
     HMODULE module = nullptr;
     WORD(WINAPI *lptBase)(int) = nullptr;
     DWORD(WINAPI *lastStatus)(int) = nullptr;
@@ -108,8 +110,7 @@ TEST_F(StandIn, AccessIsGrantedInDirectModeUnlessDenied)
 TEST_F(StandIn, TheCablePortReachesTheOtherEndThroughItsFile)
 {
     ASSERT_TRUE(module);
-    tov::TempDir dir;
-    const std::string path = dir / "lpt.cable";
+    const std::string &path = cablePath;
     SetText("Cable", path);
     SetDword("End", 1);
     SetDword("Timeout", 750);
@@ -132,8 +133,7 @@ TEST_F(StandIn, TheCablePortReachesTheOtherEndThroughItsFile)
 TEST_F(StandIn, FaultsComeFromTheSettings)
 {
     ASSERT_TRUE(module);
-    tov::TempDir dir;
-    const std::string path = dir / "lpt.cable";
+    const std::string &path = cablePath;
     SetText("Cable", path);
     SetDword("Glitch First Sample", 2);
     CMappedCable other;
@@ -160,7 +160,6 @@ TEST_F(StandIn, FaultsComeFromTheSettings)
 TEST_F(StandIn, ACableFileOfAnotherKindIsRefused)
 {
     ASSERT_TRUE(module);
-    tov::TempDir dir;
     const std::string path = dir / "notes.txt";
     ASSERT_TRUE(tov::WriteFileBytes(path, "not a cable"));
     SetText("Cable", path);
