@@ -1,5 +1,7 @@
 #include "app/TolvaApp.h"
 
+#include "common/SystemCalls.h"
+
 #include "app/controlcenter/progress/WaitDialog.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/archive/SpanFile.h"
@@ -42,8 +44,6 @@ private:
     void *m_prevContext = nullptr;
 };
 const char kInstall[] = "Install";
-
-CTolvaApp::PFN_EXITWINDOWSEX g_pfnExitWindowsEx = ExitWindowsEx;
 
 BOOL FileExists(LPCSTR path)
 {
@@ -106,13 +106,6 @@ CTolvaApp::CTolvaApp()
 }
 
 CTolvaApp::~CTolvaApp() = default;
-
-CTolvaApp::PFN_EXITWINDOWSEX CTolvaApp::SetExitWindowsHook(PFN_EXITWINDOWSEX pfn)
-{
-    PFN_EXITWINDOWSEX prev = g_pfnExitWindowsEx;
-    g_pfnExitWindowsEx = pfn ? pfn : ExitWindowsEx;
-    return prev;
-}
 
 BOOL CTolvaApp::InitInstance()
 {
@@ -335,7 +328,7 @@ BOOL CTolvaApp::ExitWindowsWithPrivilege(UINT uFlags)
             return FALSE;
         }
     }
-    BOOL result = g_pfnExitWindowsEx(uFlags, 0);
+    BOOL result = SystemCalls().ExitWindowsEx(uFlags, 0);
     if (nt) {
         AdjustTokenPrivileges(token, FALSE, &prev, 0, nullptr, nullptr);
         CloseHandle(token);
