@@ -21,6 +21,8 @@
 #include "app/resources/AppRes.h"
 #include "platform/framework/AfxMsgBox.h"
 
+#include "orbelin/OrbelinRecords.h"
+
 // The three tree types live from static construction to the end.
 CDiskTreeType g_diskTreeType;
 CRegTreeType g_regTreeType;
@@ -295,7 +297,7 @@ void CTolvaApp::LaunchStartupManager()
 
     // The path is quoted: a folder with blanks must not start something else.
     CString cmd;
-    cmd.Format("\"%s\" /ExitImmediately", static_cast<LPCSTR>(m_strStartupManagerExe));
+    cmd.Format("\"%s\" /" ORBELIN_SWITCH_EXIT_IMMEDIATELY, static_cast<LPCSTR>(m_strStartupManagerExe));
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};

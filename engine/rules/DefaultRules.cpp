@@ -3,6 +3,7 @@
 #include "engine/rules/GlobalRuleSet.h"
 
 #include "engine/snapshot/TreeType.h"
+#include "orbelin/OrbelinRecords.h"
 
 #include <string.h>
 
@@ -158,11 +159,11 @@ const Row kRows[] = {
     // Orbelin-AddOn.
     {IDS_RULESET_ORBELIN, D, "<Startup>", 0, nullptr, kExclude, 0, 0, nullptr, nullptr},
     {IDS_RULESET_ORBELIN, R, "<Settings>", IDS_RULE_IGNORE_ORBELIN_AUTOSTART, nullptr, 13, ACT_IGNORE, 0,
-     "Software\\Microsoft\\Windows\\CurrentVersion\\Run|Software\\Microsoft\\Windows\\CurrentVersion\\RunServices", "*"},
+     ORBELIN_WINDOWS_RUN_KEY "|" ORBELIN_WINDOWS_RUN_SERVICES_KEY, "*"},
     {IDS_RULESET_ORBELIN, R, "<Settings>", IDS_RULE_DISABLE_ORBELIN_AUTOSTART, nullptr, 5, ACT_SPECIAL, 5,
-     "Software\\Bexolt\\Orbelin\\*", "Flags"},
+     ORBELIN_RECORDS_KEY "\\*", ORBELIN_VALUE_FLAGS},
     {IDS_RULESET_ORBELIN, R, "Computer Settings", IDS_RULE_IGNORE_TRAY, nullptr, 14, ACT_IGNORE, 0,
-     "Software\\Bexolt\\Orbelin\\Run", "SystemTray"},
+     ORBELIN_RECORDS_KEY "\\" ORBELIN_SOURCE_RUN, ORBELIN_VALUE_SYSTEM_TRAY},
 
     // WordSet-AddOn.
     {IDS_RULESET_WORDSET, D, "<All>", IDS_RULE_COPY_NORMAL_DOT, nullptr, 13, ACT_COPY, 0, "*", "Normal.dot"},

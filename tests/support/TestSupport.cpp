@@ -79,6 +79,15 @@ TempRegKey::~TempRegKey()
     SHDeleteKeyA(HKEY_CURRENT_USER, m_subPath.c_str());
 }
 
+bool KeyExists(HKEY root, const std::string &path)
+{
+    HKEY key;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
 bool DeleteTree(const std::string &path)
 {
     DWORD attrs = GetFileAttributesA(path.c_str());

@@ -24,15 +24,6 @@ std::string GuidText(REFGUID guid)
     return text;
 }
 
-bool KeyExists(HKEY root, const std::string &path)
-{
-    HKEY key;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
 // A key's text value, or "<none>".
 std::string Text(HKEY root, const std::string &path, const char *name = nullptr)
 {
@@ -121,8 +112,8 @@ TEST_F(ComkitServerTest, RegistrationWritesAndRemovesExactlyItsKeys)
     EXPECT_EQ(m_path, Text(HKEY_CLASSES_ROOT, cls + "\\InprocServer32"));
     EXPECT_EQ("Apartment", Text(HKEY_CLASSES_ROOT, cls + "\\InprocServer32", "ThreadingModel"));
     EXPECT_EQ(m_libid, Text(HKEY_CLASSES_ROOT, cls + "\\TypeLib"));
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, cls + "\\Leftover"));
-    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, "TypeLib\\" + m_libid));
+    EXPECT_FALSE(tov::KeyExists(HKEY_CLASSES_ROOT, cls + "\\Leftover"));
+    EXPECT_TRUE(tov::KeyExists(HKEY_CLASSES_ROOT, "TypeLib\\" + m_libid));
 
     IPersist *persist = reinterpret_cast<IPersist *>(0x1);
     ASSERT_EQ(S_OK, CoCreateInstance(CLSID_KitTestObject, nullptr, CLSCTX_INPROC_SERVER, IID_IPersist,
@@ -135,8 +126,8 @@ TEST_F(ComkitServerTest, RegistrationWritesAndRemovesExactlyItsKeys)
     ASSERT_EQ(S_OK, Call("DllUnregisterServer"));
     for (const std::string &key : {std::string("Bexolt.KitTest.1"), std::string("Bexolt.KitTest"), cls,
                                    "TypeLib\\" + m_libid})
-        EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << key;
-    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, "CLSID"));
+        EXPECT_FALSE(tov::KeyExists(HKEY_CLASSES_ROOT, key)) << key;
+    EXPECT_TRUE(tov::KeyExists(HKEY_CLASSES_ROOT, "CLSID"));
     persist = reinterpret_cast<IPersist *>(0x1);
     EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(CLSID_KitTestObject, nullptr, CLSCTX_INPROC_SERVER, IID_IPersist,
                                                     reinterpret_cast<void **>(&persist)));
@@ -231,12 +222,12 @@ TEST(ComkitScript, EntriesOfEveryKindAndTheirRemoval)
     EXPECT_EQ("{00000000-0000-0000-C000-000000000046}", Text(HKEY_CURRENT_USER, sub + "\\Kept\\Mine"));
     EXPECT_EQ("100% C:\\Some Folder\\Server.dll", Text(HKEY_CURRENT_USER, sub + "\\Whole"));
     EXPECT_EQ("text with  spaces", Text(HKEY_CURRENT_USER, sub + "\\Whole", "Named"));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, sub + "\\Whole\\Stale"));
+    EXPECT_FALSE(tov::KeyExists(HKEY_CURRENT_USER, sub + "\\Whole\\Stale"));
 
     ASSERT_EQ(S_OK, registrar.RunScriptText(script, IID_IUnknown, FALSE));
-    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, sub + "\\Kept"));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, sub + "\\Kept\\Mine"));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, sub + "\\Whole"));
+    EXPECT_TRUE(tov::KeyExists(HKEY_CURRENT_USER, sub + "\\Kept"));
+    EXPECT_FALSE(tov::KeyExists(HKEY_CURRENT_USER, sub + "\\Kept\\Mine"));
+    EXPECT_FALSE(tov::KeyExists(HKEY_CURRENT_USER, sub + "\\Whole"));
     // Removing what is gone already is no failure.
     EXPECT_EQ(S_OK, registrar.RunScriptText(script, IID_IUnknown, FALSE));
 }
@@ -260,7 +251,7 @@ TEST(ComkitScript, AScriptWithAnErrorChangesNothing)
     CKitRegistrar registrar(GetModuleHandleA(nullptr), "C:\\x.dll");
     for (const char *line : bad) {
         EXPECT_EQ(E_UNEXPECTED, registrar.RunScriptText(first + line + "\n", IID_IUnknown, TRUE)) << line;
-        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, fixture.SubPath() + "\\First")) << line;
+        EXPECT_FALSE(tov::KeyExists(HKEY_CURRENT_USER, fixture.SubPath() + "\\First")) << line;
     }
 }
 
@@ -290,7 +281,7 @@ TEST(ComkitServers, TheThreeServersAreRegisteredWithTheirTypeLibraries)
         typeLib->ReleaseTLibAttr(attr);
         EXPECT_EQ(libid, Text(HKEY_CLASSES_ROOT, cls + "\\TypeLib")) << s.name;
         EXPECT_NE(GuidText(LIBID_BxTreeContractLib), libid);
-        EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, "TypeLib\\" + libid)) << s.name;
+        EXPECT_TRUE(tov::KeyExists(HKEY_CLASSES_ROOT, "TypeLib\\" + libid)) << s.name;
         ITypeInfo *info = nullptr;
         EXPECT_EQ(S_OK, typeLib->GetTypeInfoOfGuid(*s.clsid, &info)) << s.name;
         if (info)

@@ -105,21 +105,12 @@ DWORD InstallerVersion()
     return version;
 }
 
-bool KeyExists(HKEY root, const std::string &path)
-{
-    HKEY key;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
 // The list the server must give on an NT system, from what this computer has.
 SpecialList ExpectedNtList(const std::string &sid, bool classes)
 {
     std::map<std::string, std::string, bool (*)(const std::string &, const std::string &)> list(
         [](const std::string &a, const std::string &b) { return lstrcmpiA(a.c_str(), b.c_str()) < 0; });
-    if (KeyExists(HKEY_USERS, sid)) {
+    if (tov::KeyExists(HKEY_USERS, sid)) {
         list["Current User"] = "HKEY_USERS\\" + sid;
         list["Default User"] = "HKEY_USERS\\.DEFAULT";
     } else {
@@ -365,7 +356,7 @@ TEST_F(Regtrellis, FailuresAndBlockSizes)
         std::wstring name = path + L"\\Size" + std::to_wstring(c.size);
         Ptr<IBxTree> made;
         EXPECT_EQ(c.expected, m_manager->CreateBxTree(name.c_str(), 0x1021, c.size, block, &made)) << c.size;
-        EXPECT_EQ(SUCCEEDED(c.expected), KeyExists(HKEY_CURRENT_USER, m_fixture.SubPath() + "\\Size" +
+        EXPECT_EQ(SUCCEEDED(c.expected), tov::KeyExists(HKEY_CURRENT_USER, m_fixture.SubPath() + "\\Size" +
                                                                           std::to_string(c.size)))
             << c.size;
         Ptr<IBxLeaf> value;
@@ -384,9 +375,9 @@ TEST_F(Regtrellis, DeletesThroughTreesAndManager)
     EXPECT_EQ(S_OK, tree->DeleteBxLeaf(L"V", 0));
     EXPECT_EQ(STG_E_FILENOTFOUND, tree->DeleteBxLeaf(L"V", 0));
     EXPECT_EQ(S_OK, tree->DeleteBxTree(L"Child", 0));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, m_fixture.SubPath() + "\\A\\Child"));
+    EXPECT_FALSE(tov::KeyExists(HKEY_CURRENT_USER, m_fixture.SubPath() + "\\A\\Child"));
     EXPECT_EQ(S_OK, m_manager->DeleteBxTree(tov::Wide(m_fixture.FullPath() + "\\A").c_str(), 0));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, m_fixture.SubPath() + "\\A"));
+    EXPECT_FALSE(tov::KeyExists(HKEY_CURRENT_USER, m_fixture.SubPath() + "\\A"));
 }
 
 // A subkey that goes away between the key's count and its enumeration is
@@ -411,7 +402,7 @@ TEST_F(Regtrellis, SpecialTreesAreThoseOfThisComputer)
 {
     std::string sid = TokenSid();
     ASSERT_FALSE(sid.empty());
-    SpecialList expected = ExpectedNtList(sid, KeyExists(HKEY_USERS, sid + "_Classes"));
+    SpecialList expected = ExpectedNtList(sid, tov::KeyExists(HKEY_USERS, sid + "_Classes"));
     EXPECT_EQ(expected, tov::ListSpecialTrees(m_manager));
     // Built once per manager: a key made since changes nothing for it.
     UsersKey classes(sid + "_Classes");
@@ -423,7 +414,7 @@ TEST_F(Regtrellis, SpecialTreesAreThoseOfThisComputer)
 TEST_F(Regtrellis, UserKeysMatchTheWholeIdentifier)
 {
     std::string sid = TokenSid();
-    ASSERT_TRUE(KeyExists(HKEY_USERS, sid));
+    ASSERT_TRUE(tov::KeyExists(HKEY_USERS, sid));
     {
         UsersKey longer(sid + "1"), longerClasses(sid + "1_Classes");
         Ptr<IBxTreeMgr> manager;
@@ -448,7 +439,7 @@ TEST_F(Regtrellis, UserKeysMatchTheWholeIdentifier)
 TEST_F(Regtrellis, CurrentUserComesFromTheTokenNotTheName)
 {
     std::string sid = TokenSid();
-    ASSERT_TRUE(KeyExists(HKEY_USERS, sid));
+    ASSERT_TRUE(tov::KeyExists(HKEY_USERS, sid));
     Ptr<IBxTreeMgr> manager;
     ASSERT_EQ(S_OK, m_dll.Create(CLSID_Regtrellis, IID_IBxTreeMgr, reinterpret_cast<void **>(&manager)));
     SpecialList list = tov::ListSpecialTrees(manager);
