@@ -1,8 +1,7 @@
 #include "app/TolvaApp.h"
 
-#include "common/SystemCalls.h"
-
 #include "app/controlcenter/progress/WaitDialog.h"
+#include "common/SystemCalls.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/archive/SpanFile.h"
 #include "engine/tasks/services/ProgressBase.h"
