@@ -1,6 +1,7 @@
 #include "app/TolvaApp.h"
 
 #include "app/controlcenter/progress/WaitDialog.h"
+#include "common/SystemCalls.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/archive/SpanFile.h"
 #include "engine/tasks/services/ProgressBase.h"
@@ -44,8 +45,6 @@ private:
     void *m_prevContext = nullptr;
 };
 const char kInstall[] = "Install";
-
-CTolvaApp::PFN_EXITWINDOWSEX g_pfnExitWindowsEx = ExitWindowsEx;
 
 BOOL FileExists(LPCSTR path)
 {
@@ -109,13 +108,6 @@ CTolvaApp::CTolvaApp()
 }
 
 CTolvaApp::~CTolvaApp() = default;
-
-CTolvaApp::PFN_EXITWINDOWSEX CTolvaApp::SetExitWindowsHook(PFN_EXITWINDOWSEX pfn)
-{
-    PFN_EXITWINDOWSEX prev = g_pfnExitWindowsEx;
-    g_pfnExitWindowsEx = pfn ? pfn : ExitWindowsEx;
-    return prev;
-}
 
 BOOL CTolvaApp::InitInstance()
 {
@@ -340,7 +332,7 @@ BOOL CTolvaApp::ExitWindowsWithPrivilege(UINT uFlags)
             return FALSE;
         }
     }
-    BOOL result = g_pfnExitWindowsEx(uFlags, 0);
+    BOOL result = SystemCalls().ExitWindowsEx(uFlags, 0);
     if (nt) {
         AdjustTokenPrivileges(token, FALSE, &prev, 0, nullptr, nullptr);
         CloseHandle(token);

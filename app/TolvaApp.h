@@ -85,11 +85,6 @@ public:
     CParallelPortList m_portList;
     CString m_strTitle;
 
-    // Seams for tests: the system's exit-Windows call (a real restart would
-    // end the whole test session) and the wait for a started program.
-    typedef BOOL(WINAPI *PFN_EXITWINDOWSEX)(UINT, DWORD);
-    static PFN_EXITWINDOWSEX SetExitWindowsHook(PFN_EXITWINDOWSEX pfn);
-
 protected:
     // Until the main frame stands: a plain top-level window that ends the
     // program when it is closed.

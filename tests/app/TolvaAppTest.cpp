@@ -8,6 +8,7 @@
 #include "engine/snapshot/Machine.h"
 #include "platform/framework/AfxWinApp.h"
 #include "tests/support/MessageBoxCapture.h"
+#include "tests/support/SystemCallOverride.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TolvaTestApp.h"
 
@@ -296,9 +297,10 @@ TEST_F(AppFixture, RestartEnablesTheShutdownPrivilegeAroundTheCall)
 {
     g_exitCalls = 0;
     BOOL before = ShutdownPrivilegeEnabled();
-    auto prev = CTolvaApp::SetExitWindowsHook(RecordExit);
-    EXPECT_TRUE(app.ExitWindowsWithPrivilege(EWX_REBOOT));
-    CTolvaApp::SetExitWindowsHook(prev);
+    {
+        tov::SystemCallOverride exitCall(&CSystemCalls::ExitWindowsEx, &RecordExit);
+        EXPECT_TRUE(app.ExitWindowsWithPrivilege(EWX_REBOOT));
+    }
     EXPECT_EQ(1, g_exitCalls);
     EXPECT_EQ(static_cast<UINT>(EWX_REBOOT), g_exitFlags);
     EXPECT_TRUE(g_privilegeDuringExit);
