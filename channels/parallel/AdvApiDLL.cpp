@@ -1,15 +1,6 @@
 #include "channels/parallel/AdvApiDLL.h"
 
-namespace {
-const CAdvApiDLL::ServiceProcs *g_pProcs = nullptr;
-}
-
-const CAdvApiDLL::ServiceProcs *CAdvApiDLL::SetServiceProcs(const ServiceProcs *pProcs)
-{
-    const ServiceProcs *prev = g_pProcs;
-    g_pProcs = pProcs;
-    return prev;
-}
+#include "common/SystemCalls.h"
 
 CAdvApiDLL::CAdvApiDLL()
 {
@@ -26,35 +17,46 @@ void CAdvApiDLL::ResetProcs()
     PDLL_RESET(LibStartServiceA);
 }
 
+// Each call goes to a test's replacement when the table holds one.
+
 SC_HANDLE CAdvApiDLL::OpenSCManagerA(LPCSTR lpMachine, LPCSTR lpDatabase, DWORD dwAccess)
 {
-    return g_pProcs ? g_pProcs->pfnOpenSCManagerA(lpMachine, lpDatabase, dwAccess)
-                    : LibOpenSCManagerA(lpMachine, lpDatabase, dwAccess);
+    if (auto call = SystemCalls().OpenSCManagerA)
+        return call(lpMachine, lpDatabase, dwAccess);
+    return LibOpenSCManagerA(lpMachine, lpDatabase, dwAccess);
 }
 
 BOOL CAdvApiDLL::CloseServiceHandle(SC_HANDLE hService)
 {
-    return g_pProcs ? g_pProcs->pfnCloseServiceHandle(hService) : LibCloseServiceHandle(hService);
+    if (auto call = SystemCalls().CloseServiceHandle)
+        return call(hService);
+    return LibCloseServiceHandle(hService);
 }
 
 SC_HANDLE CAdvApiDLL::OpenServiceA(SC_HANDLE hManager, LPCSTR lpName, DWORD dwAccess)
 {
-    return g_pProcs ? g_pProcs->pfnOpenServiceA(hManager, lpName, dwAccess)
-                    : LibOpenServiceA(hManager, lpName, dwAccess);
+    if (auto call = SystemCalls().OpenServiceA)
+        return call(hManager, lpName, dwAccess);
+    return LibOpenServiceA(hManager, lpName, dwAccess);
 }
 
 BOOL CAdvApiDLL::ControlService(SC_HANDLE hService, DWORD dwControl, LPSERVICE_STATUS pStatus)
 {
-    return g_pProcs ? g_pProcs->pfnControlService(hService, dwControl, pStatus)
-                    : LibControlService(hService, dwControl, pStatus);
+    if (auto call = SystemCalls().ControlService)
+        return call(hService, dwControl, pStatus);
+    return LibControlService(hService, dwControl, pStatus);
 }
 
 BOOL CAdvApiDLL::QueryServiceStatus(SC_HANDLE hService, LPSERVICE_STATUS pStatus)
 {
-    return g_pProcs ? g_pProcs->pfnQueryServiceStatus(hService, pStatus) : LibQueryServiceStatus(hService, pStatus);
+    if (auto call = SystemCalls().QueryServiceStatus)
+        return call(hService, pStatus);
+    return LibQueryServiceStatus(hService, pStatus);
 }
 
 BOOL CAdvApiDLL::StartServiceA(SC_HANDLE hService, DWORD dwArgs, LPCSTR *lpArgs)
 {
-    return g_pProcs ? g_pProcs->pfnStartServiceA(hService, dwArgs, lpArgs) : LibStartServiceA(hService, dwArgs, lpArgs);
+    if (auto call = SystemCalls().StartServiceA)
+        return call(hService, dwArgs, lpArgs);
+    return LibStartServiceA(hService, dwArgs, lpArgs);
 }

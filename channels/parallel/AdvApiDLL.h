@@ -1,8 +1,8 @@
 // CAdvApiDLL: the service-control functions of "AdvApi32.dll", each looked
 // up at its first use and then kept; the parallel-port list stops and
-// restarts the print spooler through them. Tests put their own six
-// functions in place of the library's (SetServiceProcs), so that no test
-// touches a real service.
+// restarts the print spooler through them. A call that a test put into the
+// system-call table (common/SystemCalls.h) is used in place of the
+// library's, so that no test touches a real service.
 #pragma once
 
 #include "common/PDLL.h"
@@ -11,17 +11,6 @@
 
 class CAdvApiDLL : public PDLL {
 public:
-    struct ServiceProcs {
-        SC_HANDLE(WINAPI *pfnOpenSCManagerA)(LPCSTR, LPCSTR, DWORD);
-        BOOL(WINAPI *pfnCloseServiceHandle)(SC_HANDLE);
-        SC_HANDLE(WINAPI *pfnOpenServiceA)(SC_HANDLE, LPCSTR, DWORD);
-        BOOL(WINAPI *pfnControlService)(SC_HANDLE, DWORD, LPSERVICE_STATUS);
-        BOOL(WINAPI *pfnQueryServiceStatus)(SC_HANDLE, LPSERVICE_STATUS);
-        BOOL(WINAPI *pfnStartServiceA)(SC_HANDLE, DWORD, LPCSTR *);
-    };
-    // Returns the previous set; null goes back to the library.
-    static const ServiceProcs *SetServiceProcs(const ServiceProcs *pProcs);
-
     CAdvApiDLL();
 
     SC_HANDLE OpenSCManagerA(LPCSTR lpMachine, LPCSTR lpDatabase, DWORD dwAccess);

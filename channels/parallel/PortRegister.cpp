@@ -1,6 +1,6 @@
 #include "channels/parallel/PortRegister.h"
 
-#include "platform/portio/PortBackend.h"
+#include "platform/portio/PortInstructions.h"
 
 CPortRegister::CPortRegister(WORD wAddress, BYTE bReadMask, BYTE bWriteMask)
     : m_wAddress(wAddress), m_bReadMask(bReadMask), m_bWriteMask(bWriteMask), m_bLast(0)

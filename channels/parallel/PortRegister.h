@@ -1,5 +1,5 @@
 // CPortRegister: one register of a parallel port, read and written through
-// the port backend (platform/portio/PortBackend.h). Every value read is
+// the port instructions of platform/portio/PortInstructions.h. Every value read is
 // XORed with the read mask and every value written with the write mask;
 // the register remembers the value last read (after the mask) or last
 // written (before it).

@@ -1,5 +1,9 @@
 #include "platform/portio/MemoryCable.h"
 
+namespace {
+CMemoryCable *g_pCable = nullptr;
+}
+
 CMemoryCable::CMemoryCable(WORD wBase0, WORD wBase1)
 {
     m_wires.data[0] = 0;
@@ -8,12 +12,29 @@ CMemoryCable::CMemoryCable(WORD wBase0, WORD wBase1)
     m_bases[1] = wBase1;
     m_ends[0].Attach(&m_wires, 0);
     m_ends[1].Attach(&m_wires, 1);
-    m_pPrevious = SetPortBackend(this);
+    g_pCable = this;
+    m_pfnPrevIn = SystemCalls().PortIn;
+    m_pfnPrevOut = SystemCalls().PortOut;
+    SystemCalls().PortIn = &CMemoryCable::TableIn;
+    SystemCalls().PortOut = &CMemoryCable::TableOut;
 }
 
 CMemoryCable::~CMemoryCable()
 {
-    SetPortBackend(m_pPrevious);
+    SystemCalls().PortIn = m_pfnPrevIn;
+    SystemCalls().PortOut = m_pfnPrevOut;
+    g_pCable = nullptr;
+}
+
+BYTE WINAPI CMemoryCable::TableIn(WORD wPort)
+{
+    return g_pCable ? g_pCable->In(wPort) : 0xFF;
+}
+
+void WINAPI CMemoryCable::TableOut(WORD wPort, BYTE bValue)
+{
+    if (g_pCable)
+        g_pCable->Out(wPort, bValue);
 }
 
 BYTE CMemoryCable::In(WORD wPort)

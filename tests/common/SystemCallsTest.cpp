@@ -33,6 +33,12 @@ TEST(SystemCalls, StartWithTheSystemsOwn)
     EXPECT_NE(nullptr, calls.ShellExecuteA);
     // Looked up in the system library by its user, as older systems lack it.
     EXPECT_EQ(nullptr, calls.SetThreadExecutionState);
+    // The service manager's calls and the port instructions: their users'
+    // libraries give them (AdvApi32.dll, the port-I/O library).
+    EXPECT_EQ(nullptr, calls.OpenSCManagerA);
+    EXPECT_EQ(nullptr, calls.StartServiceA);
+    EXPECT_EQ(nullptr, calls.PortIn);
+    EXPECT_EQ(nullptr, calls.PortOut);
 }
 
 TEST(SystemCalls, ScopedOverridesNestAndRestore)

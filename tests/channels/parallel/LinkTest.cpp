@@ -8,6 +8,7 @@
 #include "channels/parallel/PortCommand.h"
 #include "channels/parallel/PortIdentity.h"
 #include "engine/archive/ValidateFile.h"
+#include "tests/support/SystemCallOverride.h"
 
 #include <string.h>
 
@@ -196,38 +197,35 @@ TEST_F(CableLink, ReadTakesWhatThePeerHasBegunAndNoMore)
     EXPECT_EQ(0, timeouts.asked);
 }
 
-// A backend that counts the port instructions and answers like a port
-// with nothing plugged in.
-class CountingBackend : public CPortBackend {
-public:
-    CountingBackend() { m_prev = SetPortBackend(this); }
-    ~CountingBackend() override { SetPortBackend(m_prev); }
-    BYTE In(WORD) override
-    {
-        ++count;
-        return 0x80;
-    }
-    void Out(WORD, BYTE) override { ++count; }
-    int count = 0;
-
-private:
-    CPortBackend *m_prev;
-};
+// Port instructions that are counted and answer like a port with nothing
+// plugged in.
+int g_instructions = 0;
+BYTE WINAPI CountedIn(WORD)
+{
+    ++g_instructions;
+    return 0x80;
+}
+void WINAPI CountedOut(WORD, BYTE)
+{
+    ++g_instructions;
+}
 
 TEST(ParallelPortFile, ReadingNothingTouchesNoLine)
 {
-    CountingBackend backend;
+    tov::SystemCallOverride<decltype(CSystemCalls::PortIn)> in(&CSystemCalls::PortIn, CountedIn);
+    tov::SystemCallOverride<decltype(CSystemCalls::PortOut)> out(&CSystemCalls::PortOut, CountedOut);
+    g_instructions = 0;
     CParallelPort port("LPT1", 0x378, nullptr);
     CParallelPortFile file(&port);
     char buf[4] = "xyz";
     EXPECT_EQ(0u, file.Read(buf, 0));
-    EXPECT_EQ(0, backend.count);
+    EXPECT_EQ(0, g_instructions);
     EXPECT_EQ(0u, file.GetPosition64());
     // After Close the link is forgotten; the port itself stays as it was.
     file.Close();
     EXPECT_EQ(nullptr, file.GetPort());
     EXPECT_EQ(0u, file.Read(buf, 3));
-    EXPECT_EQ(0, backend.count);
+    EXPECT_EQ(0, g_instructions);
 }
 
 TEST_F(CableLink, IdentityMatchRules)

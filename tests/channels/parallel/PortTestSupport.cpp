@@ -97,19 +97,27 @@ BOOL WINAPI Start(SC_HANDLE, DWORD args, LPCSTR *)
     return TRUE;
 }
 
-const CAdvApiDLL::ServiceProcs kProcs = {OpenManager, CloseHandle_, OpenService_, Control, Query, Start};
-
 } // namespace
 
-FakeSpooler::FakeSpooler()
+struct FakeSpooler::Overrides {
+    template <class F>
+    using Call = tov::SystemCallOverride<F>;
+    Call<decltype(CSystemCalls::OpenSCManagerA)> openManager{&CSystemCalls::OpenSCManagerA, OpenManager};
+    Call<decltype(CSystemCalls::CloseServiceHandle)> close{&CSystemCalls::CloseServiceHandle, CloseHandle_};
+    Call<decltype(CSystemCalls::OpenServiceA)> openService{&CSystemCalls::OpenServiceA, OpenService_};
+    Call<decltype(CSystemCalls::ControlService)> control{&CSystemCalls::ControlService, Control};
+    Call<decltype(CSystemCalls::QueryServiceStatus)> query{&CSystemCalls::QueryServiceStatus, Query};
+    Call<decltype(CSystemCalls::StartServiceA)> start{&CSystemCalls::StartServiceA, Start};
+};
+
+FakeSpooler::FakeSpooler() : m_overrides(new Overrides)
 {
     g_spooler = this;
-    m_prev = CAdvApiDLL::SetServiceProcs(&kProcs);
 }
 
 FakeSpooler::~FakeSpooler()
 {
-    CAdvApiDLL::SetServiceProcs(m_prev);
+    m_overrides.reset();
     g_spooler = nullptr;
 }
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "applib/BxApp.h"
-#include "channels/parallel/AdvApiDLL.h"
+#include "tests/support/SystemCallOverride.h"
+
+#include <memory>
 #include "tests/support/TestSupport.h"
 
 #include <string>
@@ -41,6 +43,8 @@ class FakeSpooler {
 public:
     FakeSpooler();
     ~FakeSpooler();
+    FakeSpooler(const FakeSpooler &) = delete;
+    FakeSpooler &operator=(const FakeSpooler &) = delete;
     DWORD state = SERVICE_RUNNING;
     bool managerOpens = true;
     std::vector<std::string> calls;
@@ -48,7 +52,9 @@ public:
     int Count(const std::string &call) const;
 
 private:
-    const CAdvApiDLL::ServiceProcs *m_prev;
+    // The six service calls of the system-call table, replaced while it lives.
+    struct Overrides;
+    std::unique_ptr<Overrides> m_overrides;
 };
 
 } // namespace cabletest

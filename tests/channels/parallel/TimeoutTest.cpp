@@ -10,6 +10,7 @@
 #include "engine/archive/BxException.h"
 #include "tests/support/GuiDriver.h"
 #include "tests/support/MessageBoxCapture.h"
+#include "tests/support/SystemCallOverride.h"
 #include "tests/support/TestSupport.h"
 
 #include <vector>
@@ -19,7 +20,7 @@ namespace {
 // A clock that moves 100 ms each time it is read: a wait of 30 s takes a
 // few hundred reads.
 DWORD g_now;
-DWORD MovingClock()
+DWORD WINAPI MovingClock()
 {
     return g_now += 100;
 }
@@ -29,19 +30,16 @@ protected:
     Timeouts() : port("LPT1", 0x378, nullptr)
     {
         g_now = 1000;
-        m_prevClock = SetProgressClock(MovingClock);
         port.SetProgress(&sink);
     }
-    ~Timeouts() override { SetProgressClock(m_prevClock); }
+
+    tov::SystemCallOverride<DWORD(WINAPI *)()> clock{&CSystemCalls::GetTickCount, MovingClock};
 
     // The far end never moves: every wait of the near end times out.
     CMemoryCable cable;
     CProgressBase sink;
     CParallelPort port;
     cabletest::TimeoutAnswers answers;
-
-private:
-    PROGRESS_CLOCK m_prevClock;
 };
 
 TEST_F(Timeouts, WaitRestartsTheWholeTimeoutAndCloseFails)
