@@ -5,8 +5,8 @@
 #pragma once
 
 #include "applib/BxApp.h"
-#include "engine/tasks/services/FileNameRing.h"
 #include "channels/parallel/ParallelPortList.h"
+#include "engine/tasks/services/FileNameRing.h"
 
 #include <vector>
 
