@@ -48,7 +48,8 @@ void CChangeLeaf::SetSource(CNNode *pNode)
 {
     CChangeJournal *journal = GetJournal();
     CTreeBranch *branch = journal ? journal->GetSourceBranch() : nullptr;
-    SetName(pNode->GetName());
+    // The snapshot outlives the journal (a computer that a task uses stays).
+    BorrowName(*pNode);
     if (!GetParent() && pNode->GetParent() && branch)
         SetParentPath(branch->GetRelativePath(pNode->GetParent()));
     else

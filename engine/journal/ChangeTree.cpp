@@ -52,7 +52,8 @@ void CChangeTree::SetSource(CNNode *pNode)
         SetParentPath("");
         return;
     }
-    SetName(pNode->GetName());
+    // The snapshot outlives the journal (a computer that a task uses stays).
+    BorrowName(*pNode);
     if (!GetParent() && pNode->GetParent() && branch)
         SetParentPath(branch->GetRelativePath(pNode->GetParent()));
     else
