@@ -19,6 +19,8 @@
 #include "engine/snapshot/TreeBranch.h"
 #include "engine/snapshot/TreeRoot.h"
 
+#include "bench/BenchMeasure.h"
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -28,37 +30,6 @@
 namespace {
 
 const int kItemsPerFolder = 100;
-
-ULONGLONG HeapBytes()
-{
-    HANDLE heaps[64];
-    DWORD n = GetProcessHeaps(64, heaps);
-    ULONGLONG total = 0;
-    for (DWORD i = 0; i < n && i < 64; ++i) {
-        PROCESS_HEAP_ENTRY e = {};
-        HeapLock(heaps[i]);
-        while (HeapWalk(heaps[i], &e))
-            if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-                total += e.cbData + e.cbOverhead;
-        HeapUnlock(heaps[i]);
-    }
-    return total;
-}
-
-double Ms(LARGE_INTEGER a, LARGE_INTEGER b)
-{
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return (b.QuadPart - a.QuadPart) * 1000.0 / f.QuadPart;
-}
-
-LARGE_INTEGER Now()
-{
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t;
-}
-
 
 // A folder of the snapshot holding the items.
 void Fill(CNVTree *folder, CTreeBranch *branch, const std::vector<std::string> &leaves,
@@ -174,13 +145,13 @@ Result BuildOne(CDiskTreeType &type, int nItems)
     task.AddItemRoot(root);
     CChangeList *journal = root->AddJournal(oldPc->FindBranchById(TREETYPE_DISK, 1),
                                             newPc->FindBranchById(TREETYPE_DISK, 1));
-    const ULONGLONG before = HeapBytes();
-    const LARGE_INTEGER a = Now();
+    const ULONGLONG before = BenchHeapBytes();
+    const LARGE_INTEGER a = BenchNow();
     OwningPtrVector<CNNode> *nodes = journal->EnsureBuilt();
-    const LARGE_INTEGER b = Now();
-    const ULONGLONG after = HeapBytes();
+    const LARGE_INTEGER b = BenchNow();
+    const ULONGLONG after = BenchHeapBytes();
     Result r;
-    r.ms = Ms(a, b);
+    r.ms = BenchMs(a, b);
     for (CNNode *node : *nodes)
         Count(node, r.counts);
     r.bytesPerNode = static_cast<double>(after - before) / static_cast<double>(r.counts.nodes);
@@ -221,11 +192,11 @@ double BuildChain(CDiskTreeType &type, int k, size_t *items)
     for (int f = 0; f < k; ++f)
         root->AddJournal(oldPc->FindBranchById(TREETYPE_DISK, static_cast<DWORD>(2 + f)),
                          newPc->FindBranchById(TREETYPE_DISK, 2));
-    const LARGE_INTEGER a = Now();
+    const LARGE_INTEGER a = BenchNow();
     task.CreateJournals();
-    const LARGE_INTEGER b = Now();
+    const LARGE_INTEGER b = BenchNow();
     *items = static_cast<size_t>(k) * 500;
-    return Ms(a, b);
+    return BenchMs(a, b);
 }
 
 } // namespace

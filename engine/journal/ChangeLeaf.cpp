@@ -32,28 +32,16 @@ CChangeLeaf::~CChangeLeaf() = default;
 
 void CChangeLeaf::SerializeData(CArcArchive &ar)
 {
-    CNNode::SerializeData(ar);
-    if (ar.IsStoring()) {
-        WriteArcString(ar, GetParentPath());
+    SerializeChangeName(ar, *this);
+    if (ar.IsStoring())
         WriteVarCount64(ar, m_size);
-    } else {
-        CString path;
-        ReadArcString(ar, path);
-        SetParentPath(path);
+    else
         m_size = ReadVarCount64(ar);
-    }
 }
 
 void CChangeLeaf::SetSource(CNNode *pNode)
 {
-    CChangeJournal *journal = GetJournal();
-    CTreeBranch *branch = journal ? journal->GetSourceBranch() : nullptr;
-    // The snapshot outlives the journal (a computer that a task uses stays).
-    BorrowName(*pNode);
-    if (!GetParent() && pNode->GetParent() && branch)
-        SetParentPath(branch->GetRelativePath(pNode->GetParent()));
-    else
-        SetParentPath("");
+    TakeChangeSource(*this, *pNode);
     m_size = pNode->GetSize();
 }
 
@@ -252,11 +240,5 @@ void CChangeLeaf::SkipContent(CChangeExecContext &ctx, CProgressStep &step)
 
 COpenItem *CChangeLeaf::CreateFromVan(CChangeExecContext &ctx, COpenItem *pTargetParent)
 {
-    const BYTE *block;
-    DWORD size;
-    if (!CChangeRecord::ReadBlob(ctx, block, size))
-        return nullptr;
-    CChangeJournal *journal = GetJournal();
-    CTreeBranch *target = journal ? journal->GetTargetBranch() : nullptr;
-    return target ? target->CreateItem(pTargetParent, *this, size, block) : nullptr;
+    return CChangeRecord::CreateFromVan(ctx, *this, pTargetParent);
 }

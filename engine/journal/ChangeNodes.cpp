@@ -30,6 +30,31 @@ CChangeLeaf *ToChangeLeaf(CNNode *pNode)
     return pNode && !pNode->IsSubtree() ? dynamic_cast<CChangeLeaf *>(pNode) : nullptr;
 }
 
+void TakeChangeSource(CNNode &change, CNNode &source)
+{
+    CChange *journalNode = change.AsChange();
+    CChangeJournal *journal = journalNode->GetJournal();
+    CTreeBranch *branch = journal ? journal->GetSourceBranch() : nullptr;
+    change.BorrowName(source);
+    if (!change.GetParent() && source.GetParent() && branch)
+        journalNode->SetParentPath(branch->GetRelativePath(source.GetParent()));
+    else
+        journalNode->SetParentPath("");
+}
+
+void SerializeChangeName(CArcArchive &ar, CNNode &change)
+{
+    change.CNNode::SerializeData(ar);
+    CChange *journalNode = change.AsChange();
+    if (ar.IsStoring()) {
+        WriteArcString(ar, journalNode->GetParentPath());
+    } else {
+        CString path;
+        ReadArcString(ar, path);
+        journalNode->SetParentPath(path);
+    }
+}
+
 BOOL IsCopyAction(DWORD dwFlags)
 {
     const DWORD action = NodeAction(dwFlags);

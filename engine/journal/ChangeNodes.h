@@ -21,6 +21,14 @@ CNNode *CreateChangeNode(DWORD dwFlags, CChangeJournal *pJournal);
 CChangeTree *ToChangeTree(CNNode *pNode);
 CChangeLeaf *ToChangeLeaf(CNNode *pNode);
 
+// What every journal node takes of the snapshot node it stands for: its
+// name (shared: the snapshot outlives the journal) and, at the top of the
+// journal, the path of its parent below the source branch's top node.
+void TakeChangeSource(CNNode &change, CNNode &source);
+// A journal node's data in a journal list file before its kind's own:
+// name, then parent path.
+void SerializeChangeName(CArcArchive &ar, CNNode &change);
+
 // Action 3 or 4 in a flags word.
 BOOL IsCopyAction(DWORD dwFlags);
 // The journal path of a node: its parent path and name at the top of the

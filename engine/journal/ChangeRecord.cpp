@@ -3,6 +3,7 @@
 #include "engine/journal/ChangeJournal.h"
 #include "engine/snapshot/Change.h"
 #include "engine/snapshot/NNode.h"
+#include "engine/snapshot/TreeBranch.h"
 #include "engine/snapshot/TreeType.h"
 
 #include "engine/archive/ArcArchive.h"
@@ -149,6 +150,17 @@ BOOL CChangeRecord::SkipBlob(CChangeExecContext &ctx)
     return ReadBlob(ctx, data, size);
 }
 
+COpenItem *CChangeRecord::CreateFromVan(CChangeExecContext &ctx, CNNode &node, COpenItem *pTargetParent)
+{
+    const BYTE *block;
+    DWORD size;
+    if (!ReadBlob(ctx, block, size))
+        return nullptr;
+    CChangeJournal *journal = JournalOf(node);
+    CTreeBranch *target = journal ? journal->GetTargetBranch() : nullptr;
+    return target ? target->CreateItem(pTargetParent, node, size, block) : nullptr;
+}
+
 BOOL CChangeRecord::ReadDataHeader(CChangeExecContext &ctx, BOOL &rbConverted, ULONGLONG &rnSize)
 {
     CArcArchive &ar = *ctx.GetInput();
@@ -209,15 +221,6 @@ BOOL CChangeRecord::ReadString(CChangeExecContext &ctx, CString &rText, DWORD dw
         ctx.SetStop(CChangeExecContext::stopInput);
         return FALSE;
     }
-    if (n) {
-        LPSTR p = rText.GetBuffer(static_cast<int>(n));
-        try {
-            ReadExact(ar, p, n);
-        } catch (CException *) {
-            rText.ReleaseBuffer(0);
-            throw;
-        }
-        rText.ReleaseBuffer(static_cast<int>(n));
-    }
+    ReadArcStringBytes(ar, rText, n);
     return TRUE;
 }

@@ -20,6 +20,7 @@
 
 class CArcArchive;
 class CNNode;
+class COpenItem;
 class CProgressStep;
 
 class CChangeRecord {
@@ -47,6 +48,10 @@ public:
     // The property block, read into the start of the transfer buffer.
     static BOOL ReadBlob(CChangeExecContext &ctx, const BYTE *&rpData, DWORD &rdwSize);
     static BOOL SkipBlob(CChangeExecContext &ctx);
+
+    // Reads the property block and creates the node's item on the new
+    // computer (its journal's target branch) under the open parent.
+    static COpenItem *CreateFromVan(CChangeExecContext &ctx, CNNode &node, COpenItem *pTargetParent);
 
     // The data field's raw byte and count.
     static BOOL ReadDataHeader(CChangeExecContext &ctx, BOOL &rbConverted, ULONGLONG &rnSize);

@@ -18,14 +18,7 @@ CChangeTree::~CChangeTree() = default;
 
 void CChangeTree::SerializeData(CArcArchive &ar)
 {
-    CNNode::SerializeData(ar);
-    if (ar.IsStoring()) {
-        WriteArcString(ar, GetParentPath());
-    } else {
-        CString path;
-        ReadArcString(ar, path);
-        SetParentPath(path);
-    }
+    SerializeChangeName(ar, *this);
 }
 
 CNNode *CChangeTree::CreateChild(DWORD flags, CBlockCursor &)
@@ -52,12 +45,7 @@ void CChangeTree::SetSource(CNNode *pNode)
         SetParentPath("");
         return;
     }
-    // The snapshot outlives the journal (a computer that a task uses stays).
-    BorrowName(*pNode);
-    if (!GetParent() && pNode->GetParent() && branch)
-        SetParentPath(branch->GetRelativePath(pNode->GetParent()));
-    else
-        SetParentPath("");
+    TakeChangeSource(*this, *pNode);
 }
 
 CString CChangeTree::GetPathBelowBranch() const
@@ -220,11 +208,5 @@ void CChangeTree::SkipChildren(CChangeExecContext &ctx, CProgressStep &step)
 
 COpenItem *CChangeTree::CreateFromVan(CChangeExecContext &ctx, COpenItem *pTargetParent)
 {
-    const BYTE *block;
-    DWORD size;
-    if (!CChangeRecord::ReadBlob(ctx, block, size))
-        return nullptr;
-    CChangeJournal *journal = GetJournal();
-    CTreeBranch *target = journal ? journal->GetTargetBranch() : nullptr;
-    return target ? target->CreateItem(pTargetParent, *this, size, block) : nullptr;
+    return CChangeRecord::CreateFromVan(ctx, *this, pTargetParent);
 }

@@ -234,20 +234,13 @@ CNNode *CJournalBuilder::FindCounterpart(CNVTree *pCounterpart, size_t &rnCursor
             if (c > 0)
                 return nullptr;
             if (c == 0) {
-                if (candidate->IsSubtree() == pChild->IsSubtree()) {
+                // A key facing a value leaves the cursor on the value: it may
+                // be the counterpart of the source's value that follows.
+                const Facing facing = Face(candidate, pChild, rbDropped);
+                if (facing == facingSame)
                     ++rnCursor;
-                    return candidate;
-                }
-                if (!m_bTreeAndLeafNames) {
-                    rbDropped = true;
-                    return nullptr;
-                }
-                // A key facing a value of its name: the value may still be
-                // the counterpart of the source's value that follows, so
-                // the cursor stays on it.
-                if (pChild->IsSubtree())
-                    return nullptr;
-                // A value facing a key: the new computer's value, if any, follows.
+                if (facing != facingNext)
+                    return facing == facingSame ? candidate : nullptr;
             }
         }
         ++rnCursor;
@@ -262,16 +255,22 @@ CNNode *CJournalBuilder::FindMappedCounterpart(CNVTree *pCounterpart, CNNode *pC
     if (pos >= pCounterpart->GetChildCount())
         return nullptr;
     CNNode *found = pCounterpart->GetChild(pos);
-    if (found->IsSubtree() == pChild->IsSubtree())
-        return found;
-    if (!m_bTreeAndLeafNames) {
-        rbDropped = true;
-        return nullptr;
-    }
-    if (pChild->IsSubtree())
-        return nullptr;
+    const Facing facing = Face(found, pChild, rbDropped);
+    if (facing != facingNext)
+        return facing == facingSame ? found : nullptr;
     CNNode *next = pCounterpart->GetChild(pos + 1);
     return next && !next->IsSubtree() && next->CompareName(lpszMapped) == 0 ? next : nullptr;
+}
+
+CJournalBuilder::Facing CJournalBuilder::Face(const CNNode *pCandidate, const CNNode *pChild, bool &rbDropped) const
+{
+    if (pCandidate->IsSubtree() == pChild->IsSubtree())
+        return facingSame;
+    if (!m_bTreeAndLeafNames) {
+        rbDropped = true;
+        return facingNone;
+    }
+    return pChild->IsSubtree() ? facingNone : facingNext;
 }
 
 BOOL CJournalBuilder::MapName(LPCSTR lpszName, CString &rMapped)

@@ -72,6 +72,13 @@ private:
     // left out altogether.
     CNNode *FindCounterpart(CNVTree *pCounterpart, size_t &rnCursor, CNNode *pChild, bool &rbDropped);
     CNNode *FindMappedCounterpart(CNVTree *pCounterpart, CNNode *pChild, LPCSTR lpszMapped, bool &rbDropped);
+    // What a child of the new computer of the source child's name is to it:
+    // its counterpart (same kind); no counterpart (a subtree facing a leaf,
+    // or a kind that cannot have a tree and a leaf of one name, which drops
+    // the source child); or a reason to look at the next child (a leaf
+    // facing a subtree: a leaf of the name sorts after it).
+    enum Facing { facingSame, facingNone, facingNext };
+    Facing Face(const CNNode *pCandidate, const CNNode *pChild, bool &rbDropped) const;
     // A name holding a drive path of the old computer, as the new computer
     // has it; FALSE when it cannot be mapped.
     BOOL MapName(LPCSTR lpszName, CString &rMapped);

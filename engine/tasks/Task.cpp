@@ -87,29 +87,27 @@ void CTask::SetMachines(CMachine *pOld, CMachine *pNew)
 
 void CTask::RebindMachines()
 {
-    CTaskHost *host = GetTaskHost();
-    if (!host)
-        return; // the task keeps the computers it read
-    if (m_pOldMachine) {
-        if (CMachine *same = host->FindSameMachine(m_pOldMachine, nullptr)) {
-            if (m_bOwnsOld)
-                delete m_pOldMachine;
-            m_pOldMachine = same;
-        } else {
-            host->AddMachine(m_pOldMachine);
-        }
-        m_bOwnsOld = FALSE;
+    // The new computer is looked for among the others: the old one and it
+    // are two computers, even of one snapshot.
+    if (CTaskHost *host = GetTaskHost()) {
+        Rebind(*host, m_pOldMachine, m_bOwnsOld, nullptr);
+        Rebind(*host, m_pNewMachine, m_bOwnsNew, m_pOldMachine);
     }
-    if (m_pNewMachine) {
-        if (CMachine *same = host->FindSameMachine(m_pNewMachine, m_pOldMachine)) {
-            if (m_bOwnsNew)
-                delete m_pNewMachine;
-            m_pNewMachine = same;
-        } else {
-            host->AddMachine(m_pNewMachine);
-        }
-        m_bOwnsNew = FALSE;
+    // Without a project the task keeps the computers it read.
+}
+
+void CTask::Rebind(CTaskHost &host, CMachine *&rpMachine, BOOL &rbOwned, const CMachine *pExcluded)
+{
+    if (!rpMachine)
+        return;
+    if (CMachine *same = host.FindSameMachine(rpMachine, pExcluded)) {
+        if (rbOwned)
+            delete rpMachine;
+        rpMachine = same;
+    } else {
+        host.AddMachine(rpMachine);
     }
+    rbOwned = FALSE;
 }
 
 CTreeBranch *CTask::GetLocationBranch(CTaskItem *pItem)

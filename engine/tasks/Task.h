@@ -19,6 +19,7 @@ class CMachine;
 class CNNode;
 class CRuleAction;
 class CRuleContext;
+class CTaskHost;
 class CTaskItem;
 class CTaskItemRoot;
 class CTreeBranch;
@@ -108,6 +109,9 @@ public:
 protected:
     // Deletes the computers the task read and no project took over.
     void DropOwnedMachines();
+    // The project's computer with the same snapshot in place of the one
+    // read, or the one read handed to the project.
+    static void Rebind(CTaskHost &host, CMachine *&rpMachine, BOOL &rbOwned, const CMachine *pExcluded);
 
     CRuleSetRef m_ruleSetRef;
     OwningPtrVector<CTaskItemRoot> m_roots;

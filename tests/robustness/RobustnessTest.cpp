@@ -31,6 +31,7 @@
 #include "engine/archive/NotFile.h"
 #include "engine/archive/ValidateFile.h"
 
+#include "tests/engine/journal/JournalFixtures.h"
 #include "tests/engine/tasks/TaskFixtures.h"
 #include "tests/support/FakeTreeServer.h"
 #include "tests/support/MessageBoxCapture.h"
@@ -635,23 +636,6 @@ TEST_F(Robustness, JournalListFile)
     EXPECT_EQ(0, tasktest::TestProject::tasksAlive);
 }
 
-namespace {
-
-class VanJournal : public CChangeJournal {
-public:
-    CTreeBranch *GetSourceBranch() const override { return source; }
-    CTreeBranch *GetTargetBranch() const override { return source; }
-    CTreeBranch *GetLocationBranch() override { return source; }
-    CTreeType *GetTreeType() const override { return type; }
-    const CPathMap *GetPathMap() const override { return &map; }
-    CChangeList *GetChangeList() override { return nullptr; }
-    CTreeBranch *source = nullptr;
-    CTreeType *type = nullptr;
-    CPathMap map;
-};
-
-} // namespace
-
 // The entries of a disk journal and a registry journal as the fill writes
 // them (names and values converted, a failed item, data), read back as an
 // unload reads what it cannot apply.
@@ -667,34 +651,26 @@ TEST_F(SnapshotFile, VanJournalEntries)
     CTreeRoot *roots[2] = {CTreeRoot::Create(nullptr), CTreeRoot::Create(nullptr)};
     ASSERT_TRUE(roots[0]->Init(&disk, "Disk", 3, CTreeRoot::stateLive));
     ASSERT_TRUE(roots[1]->Init(&reg, "Registry", 2, CTreeRoot::stateLive));
-    VanJournal journals[2];
+    jtest::TestJournal journals[2];
     OwningPtrVector<CNNode> nodes[2];
     const char *bases[2] = {"C:\\Src", "HKEY_CURRENT_USER\\Src"};
     for (int i = 0; i < 2; ++i) {
         journals[i].type = i ? static_cast<CTreeType *>(&reg) : &disk;
         journals[i].source = journals[i].type->NewBranch(roots[i], 1, bases[i], FALSE, "Source");
+        journals[i].target = journals[i].source;
         roots[i]->GetBranches().Add(journals[i].source);
     }
     const DWORD copy = NODE_ACTION_COPY << NODE_ACTION_SHIFT, tree = NODE_SUBTREE | NODE_LOADED;
-    auto add = [](CNNode *parent, DWORD flags, const char *name, ULONGLONG size) {
-        CNNode *child = ToChangeTree(parent)->CreateChild(flags);
-        child->SetName(name);
-        if (CChangeLeaf *leaf = ToChangeLeaf(child))
-            leaf->SetSize(size);
-        return child;
-    };
-    CNNode *dir = CreateChangeNode(tree, &journals[0]);
-    dir->SetName("Dir");
-    add(dir, copy, "a.txt", 5);
-    add(add(dir, tree | copy, "Sub", 0), copy, "b.bin", 300);
-    add(dir, copy, "empty", 0);
-    add(dir, copy, "missing", 9);
+    using jtest::AddChild;
+    CNNode *dir = jtest::NewNode(&journals[0], tree, "Dir");
+    AddChild(dir, copy, "a.txt", 5);
+    AddChild(AddChild(dir, tree | copy, "Sub"), copy, "b.bin", 300);
+    AddChild(dir, copy, "empty", 0);
+    AddChild(dir, copy, "missing", 9);
     nodes[0].push_back(dir);
-    CNNode *run = CreateChangeNode(tree | copy, &journals[1]);
-    run->SetName("Run");
-    run->AsChange()->SetParentPath("");
-    add(run, copy, "App", 19);
-    add(run, copy, "Bin", 3);
+    CNNode *run = jtest::NewNode(&journals[1], tree | copy, "Run");
+    AddChild(run, copy, "App", 19);
+    AddChild(run, copy, "Bin", 3);
     nodes[1].push_back(run);
 
     CChangeExecContext writer;

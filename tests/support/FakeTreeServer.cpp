@@ -1,4 +1,5 @@
 #include "tests/support/FakeTreeServer.h"
+#include "tests/support/TestSupport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,24 +24,6 @@ std::string Hex(DWORD value)
     char buf[16];
     wsprintfA(buf, "0x%lx", value);
     return buf;
-}
-
-std::vector<std::string> Split(const std::string &path)
-{
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : path) {
-        if (c == '\\') {
-            if (!cur.empty())
-                parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty())
-        parts.push_back(cur);
-    return parts;
 }
 
 std::string Join(const std::string &a, const std::string &b)
@@ -505,7 +488,7 @@ FakeTreeServer::~FakeTreeServer()
 FakeItem *FakeTreeServer::AddTree(const std::string &path, const std::string &shortName)
 {
     FakeItem *cur = &m_root;
-    for (const std::string &part : Split(path)) {
+    for (const std::string &part : SplitPath(path)) {
         FakeItem *next = cur->Find(part);
         if (!next) {
             cur->children.emplace_back(new FakeItem);
@@ -522,7 +505,7 @@ FakeItem *FakeTreeServer::AddTree(const std::string &path, const std::string &sh
 
 FakeItem *FakeTreeServer::AddFile(const std::string &path, ULONGLONG size, const std::string &shortName)
 {
-    std::vector<std::string> parts = Split(path);
+    std::vector<std::string> parts = SplitPath(path);
     std::string name = parts.empty() ? std::string() : parts.back();
     std::string parent = path.substr(0, path.size() - name.size());
     FakeItem *dir = AddTree(parent);
@@ -549,7 +532,7 @@ FakeItem *FakeTreeServer::AddData(const std::string &path, const std::string &by
 FakeItem *FakeTreeServer::Find(const std::string &path)
 {
     FakeItem *cur = &m_root;
-    for (const std::string &part : Split(path)) {
+    for (const std::string &part : SplitPath(path)) {
         cur = cur->Find(part);
         if (!cur)
             return nullptr;

@@ -48,7 +48,7 @@ TEST(JournalFileTest, NodesRoundTrip)
     TestJournal other;
     Load(bytes, other.nodes, &other);
     ASSERT_EQ(2u, other.nodes.size());
-    EXPECT_EQ("Program Files/:0{App/:3.ok{big.iso:3.failed app.lnk:4}}", Describe(other.nodes[0]));
+    EXPECT_EQ("Program Files/:0{App/:3.ok{big.iso:3.failed app.lnk:4#7}}", Describe(other.nodes[0]));
     EXPECT_STREQ("Apps\\Old", other.nodes[0]->AsChange()->GetParentPath());
     EXPECT_EQ(&other, other.nodes[0]->AsChange()->GetJournal());
     CNNode *iso = ToChangeTree(ToChangeTree(other.nodes[0])->GetChild(0))->GetChild(0);

@@ -151,6 +151,8 @@ std::string Describe(CNNode *node)
     if (node->IsSubtree())
         s += '/';
     s += ':' + std::to_string(NodeAction(node->GetFlags()));
+    if (NodeSpecialKind(node->GetFlags()))
+        s += '#' + std::to_string(NodeSpecialKind(node->GetFlags()));
     s += status[(node->GetFlags() & NODE_STATUS_MASK) >> 2];
     if (CNVTree *tree = node->AsTree()) {
         if (tree->GetChildCount()) {

@@ -103,7 +103,8 @@ struct Entry {
 Entry ParseEntry(CArchive &ar);
 std::vector<Entry> ParseEntries(const std::string &bytes, size_t count);
 
-// "name/:action.status{children}" for a tree of journal nodes.
+// "name/:action#kind.status{children}" for a tree of journal nodes (no
+// kind for a plain copy, no status before execution).
 std::string Describe(CNNode *node);
 
 } // namespace jtest

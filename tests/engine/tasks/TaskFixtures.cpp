@@ -1,9 +1,12 @@
 #include "tests/engine/tasks/TaskFixtures.h"
+#include "tests/engine/journal/JournalFixtures.h"
 
 #include "engine/snapshot/SnapshotNodes.h"
 
 #include "engine/archive/ArcArchive.h"
 #include "engine/tasks/services/ProgressScope.h"
+
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -58,24 +61,6 @@ struct RootSpec {
     std::vector<BranchSpec> branches;
     std::map<std::string, std::unique_ptr<ItemNode>> tops; // by base path
 };
-
-std::vector<std::string> SplitPath(const std::string &path)
-{
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : path) {
-        if (c == '\\') {
-            if (!cur.empty())
-                parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty())
-        parts.push_back(cur);
-    return parts;
-}
 
 void Materialise(CNVTree *node, ItemNode &spec, CTreeBranch *branch)
 {
@@ -190,7 +175,7 @@ ComputerBuilder &ComputerBuilder::Item(const std::string &item)
         }
     }
     ItemNode *cur = top;
-    for (std::string part : SplitPath(rest)) {
+    for (std::string part : tov::SplitPath(rest)) {
         std::string shortName;
         const size_t lt = part.find('<');
         if (lt != std::string::npos && part.back() == '>') {
@@ -346,25 +331,6 @@ CChangeList *Migration::Journal(DWORD typeId, DWORD sourceId, DWORD targetId)
     return Root(typeId)->AddJournal(source, target);
 }
 
-std::string DescribeNode(CNNode *node)
-{
-    std::string s = node->GetName();
-    if (node->IsSubtree())
-        s += '/';
-    s += ':' + std::to_string(NodeAction(node->GetFlags()));
-    if (NodeSpecialKind(node->GetFlags()))
-        s += '.' + std::to_string(NodeSpecialKind(node->GetFlags()));
-    if (CNVTree *tree = node->AsTree()) {
-        if (tree->GetChildCount()) {
-            s += '{';
-            for (size_t i = 0; i < tree->GetChildCount(); ++i)
-                s += (i ? " " : "") + DescribeNode(tree->GetChild(i));
-            s += '}';
-        }
-    }
-    return s;
-}
-
 std::string Built(CChangeList *journal)
 {
     OwningPtrVector<CNNode> *nodes = journal->EnsureBuilt();
@@ -374,7 +340,7 @@ std::string Built(CChangeList *journal)
     for (CNNode *node : *nodes) {
         if (!s.empty())
             s += " | ";
-        s += node->AsChange()->GetParentPath() + std::string(">") + DescribeNode(node);
+        s += node->AsChange()->GetParentPath() + std::string(">") + jtest::Describe(node);
     }
     return s;
 }

@@ -110,10 +110,9 @@ private:
     std::unique_ptr<CTask> m_task;
 };
 
-// The journal's top-level nodes, "parentPath>name/:action{children}" each,
-// joined by " | " ("(stopped)" when the build was stopped).
+// The journal's top-level nodes, "parentPath>name/:action{children}" each
+// (jtest::Describe), joined by " | " ("(stopped)" when the build was stopped).
 std::string Built(CChangeList *journal);
-std::string DescribeNode(CNNode *node);
 
 // The current progress sink for its life: it pumps at every check, counts
 // the checks and the titles it is given, and stops the operation after the

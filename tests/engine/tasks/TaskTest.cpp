@@ -58,6 +58,15 @@ struct FilledMigration : Migration {
     }
 };
 
+// The migration's journal list file, saved in the folder.
+std::string SavedFill(const tov::TempDir &dir)
+{
+    const std::string path = dir / "Fill.qdj";
+    FilledMigration m;
+    EXPECT_TRUE(m.Task().SaveJournal(path.c_str()));
+    return path;
+}
+
 std::string Describe(CTask &task)
 {
     std::string s;
@@ -166,11 +175,7 @@ TEST(TaskTest, AJournalListFileReadsBackWithTheProjectsComputers)
 TEST(TaskTest, VersionsEightAndNineAreRead)
 {
     tov::TempDir dir;
-    const std::string path = dir / "Fill.qdj";
-    {
-        FilledMigration m;
-        ASSERT_TRUE(m.Task().SaveJournal(path.c_str()));
-    }
+    const std::string path = SavedFill(dir);
     std::string bytes;
     ASSERT_TRUE(tov::ReadFileBytes(path, &bytes));
     EXPECT_EQ(std::string("FtsL\x09\x00\x00\x00", 8), bytes.substr(0, 8));
@@ -190,11 +195,7 @@ TEST(TaskTest, VersionsEightAndNineAreRead)
 TEST(TaskTest, FilesThatAreRefused)
 {
     tov::TempDir dir;
-    const std::string path = dir / "Fill.qdj";
-    {
-        FilledMigration m;
-        ASSERT_TRUE(m.Task().SaveJournal(path.c_str()));
-    }
+    const std::string path = SavedFill(dir);
     {
         // The project already has a fill task: its refusal is the one message.
         TestProject project;
