@@ -129,6 +129,11 @@ void CTaskItemRoot::InsertJournal(CChangeList *pJournal)
     m_journals.push_back(pJournal);
 }
 
+void CTaskItemRoot::AppendJournal(CChangeList *pJournal)
+{
+    m_journals.push_back(pJournal);
+}
+
 CChangeList *CTaskItemRoot::NewJournal()
 {
     return m_pTask && m_pTask->GetItemKind() == CTaskItem::kindJournal ? new CChangeList(this) : nullptr;
@@ -257,7 +262,7 @@ void CTaskItemRoot::SerializeRecord(CArcArchive &ar)
         CChangeList *journal = NewJournal();
         if (!journal)
             AfxThrowArchiveException(CArchiveException::badIndex);
-        m_journals.push_back(journal);
+        AppendJournal(journal);
         journal->SerializeRecord(ar);
     }
 }

@@ -59,6 +59,9 @@ public:
     // branch (its parent journal).
     CChangeList *AddJournal(CTreeBranch *pSource, CTreeBranch *pTarget);
     void InsertJournal(CChangeList *pJournal);
+    // Appends the journal without a parent journal (an unload's journals,
+    // which come built from the van).
+    void AppendJournal(CChangeList *pJournal);
     // An empty journal of this root (null unless the task's items are journals).
     CChangeList *NewJournal();
     // Takes the journal out at the index; the caller owns it.

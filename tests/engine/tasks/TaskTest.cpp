@@ -234,6 +234,40 @@ TEST(TaskTest, FilesThatAreRefused)
     }
 }
 
+TEST(TaskTest, KindsTheSystemNeverWritesAreADamagedFile)
+{
+    // A plain file: the item kind follows the task's name and image; the
+    // disk root's tree-type id follows its name and image.
+    tov::TempDir dir;
+    const std::string path = dir / "Fill.qdj";
+    {
+        FilledMigration m;
+        ASSERT_TRUE(m.Task().CreateJournals());
+        CLstArcHelper writer(&m.Task());
+        writer.m_bCompress = FALSE;
+        ASSERT_TRUE(writer.StoreToFile(path.c_str()));
+    }
+    std::string good;
+    ASSERT_TRUE(tov::ReadFileBytes(path, &good));
+    const size_t kind = 9 + 1 + std::string("Move from %1 to %2").size() + 1;
+    ASSERT_EQ('\x01', good[kind]);
+    // The last: the computers' records hold tree roots named so too.
+    const size_t rootType = good.rfind(std::string("\x04" "Disk\x03\x64", 7));
+    ASSERT_NE(std::string::npos, rootType);
+    for (size_t at : {kind, rootType + 6}) {
+        std::string bad = good;
+        bad[at] = '\x02';
+        ASSERT_TRUE(tov::WriteFileBytes(path, bad));
+        TestProject project;
+        tov::MessageBoxCapture boxes;
+        CLstArcHelper reader;
+        EXPECT_FALSE(reader.LoadFromFile(path.c_str()));
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_EQ("Unexpected file format.", boxes.Text(0));
+    }
+    EXPECT_EQ(0, TestProject::tasksAlive);
+}
+
 TEST(TaskTest, ASecondSignatureCheckDropsTheTaskOfTheFirst)
 {
     // The whole-file fallback reads the header a second time.
