@@ -18,7 +18,6 @@ public:
     CChange &operator=(const CChange &) = delete;
 
     CChangeJournal *GetJournal() const { return m_pJournal; }
-    void SetJournal(CChangeJournal *pJournal) { m_pJournal = pJournal; }
     // Empty for nested nodes: their place follows from their parent's.
     LPCSTR GetParentPath() const { return m_pszParentPath; }
     void SetParentPath(LPCSTR lpszPath);
