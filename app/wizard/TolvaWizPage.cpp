@@ -1,0 +1,40 @@
+#include "app/wizard/TolvaWizPage.h"
+
+#include "app/wizard/Wizard.h"
+#include "app/wizard/WizardRes.h"
+
+IMPLEMENT_DYNAMIC(CTolvaWizPage, CWizPageBase)
+
+UINT WizMethodHeaderBitmap(int nMethod)
+{
+    switch (nMethod) {
+    case 0:
+        return IDB_WIZ_OLD_NETWORK;
+    case 1:
+        return IDB_WIZ_OLD_CABLE;
+    default:
+        return IDB_WIZ_OLD_FILES;
+    }
+}
+
+CTolvaWizPage::CTolvaWizPage(UINT nIDTemplate, UINT nIDHeaderBitmap, UINT nButtonMask) : CWizPageBase(nIDTemplate)
+{
+    m_nHeaderBitmap = nIDHeaderBitmap;
+    m_nButtonMask = nButtonMask;
+}
+
+CWizard *CTolvaWizPage::GetWizard()
+{
+    return dynamic_cast<CWizard *>(GetWizSheet());
+}
+
+void CTolvaWizPage::OnChoiceMade()
+{
+    SetButtonMask(PSWIZB_BACK | PSWIZB_NEXT);
+}
+
+void CTolvaWizPage::SetMethodHeaderBitmap()
+{
+    CWizard *pWizard = GetWizard();
+    SetHeaderBitmap(WizMethodHeaderBitmap(pWizard ? pWizard->GetMethod() : -1));
+}
