@@ -2,6 +2,7 @@
 
 #include "app/wizard/Wizard.h"
 #include "app/wizard/WizardRes.h"
+#include "channels/parallel/ParallelPortList.h"
 
 IMPLEMENT_DYNAMIC(CTolvaWizPage, CWizPageBase)
 
@@ -26,6 +27,19 @@ CTolvaWizPage::CTolvaWizPage(UINT nIDTemplate, UINT nIDHeaderBitmap, UINT nButto
 CWizard *CTolvaWizPage::GetWizard()
 {
     return dynamic_cast<CWizard *>(GetWizSheet());
+}
+
+int CTolvaWizPage::CountParallelPorts()
+{
+    CParallelPortList *pList = CParallelPortList::GetApplicationList();
+    return pList ? pList->EnumeratePorts() : 0;
+}
+
+CString CTolvaWizPage::GetParallelPortName(int nIndex)
+{
+    CParallelPortList *pList = CParallelPortList::GetApplicationList();
+    CParallelPort *pPort = pList ? pList->GetPort(nIndex) : nullptr;
+    return pPort ? pPort->GetName() : CString();
 }
 
 void CTolvaWizPage::OnChoiceMade()

@@ -18,6 +18,9 @@ public:
     void SetMethodHeaderBitmap();
 
     CWizard *GetWizard();
+    // The application's parallel ports (none without a port list).
+    static int CountParallelPorts();
+    static CString GetParallelPortName(int nIndex);
 };
 
 // The header picture of a transfer method (0 network, 1 cable, other files).

@@ -1,7 +1,6 @@
 #include "app/wizard/WizChoicePages.h"
 
 #include "app/wizard/Wizard.h"
-#include "app/wizard/WizardHost.h"
 #include "app/wizard/WizardRes.h"
 
 IMPLEMENT_DYNAMIC(CWizWelcome, CTolvaWizPage)
@@ -87,7 +86,7 @@ BOOL CWizNetQuery::OnInitDialog()
 {
     SetComputerHeaderBitmap();
     CWizChoicePage::OnInitDialog();
-    if (GetWizardHost().pPorts->EnumeratePorts() == 0) {
+    if (CountParallelPorts() == 0) {
         CString text;
         text.LoadString(IDS_WIZ_PORT_UNAVAILABLE);
         m_parallel.SetWindowText(text);
@@ -135,11 +134,10 @@ BOOL CWizPPortQuery::OnInitDialog()
 {
     SetComputerHeaderBitmap();
     // The names go in before the data exchange selects the chosen one.
-    IWizPortList *pPorts = GetWizardHost().pPorts;
-    int count = pPorts->EnumeratePorts();
+    int count = CountParallelPorts();
     for (int i = 0; i < count; ++i)
         ::SendDlgItemMessageA(m_hWnd, IDC_WIZ_PORTS, CB_ADDSTRING, 0,
-                              reinterpret_cast<LPARAM>(static_cast<LPCSTR>(pPorts->GetPortName(i))));
+                              reinterpret_cast<LPARAM>(static_cast<LPCSTR>(GetParallelPortName(i))));
     return CTolvaWizPage::OnInitDialog();
 }
 

@@ -72,7 +72,7 @@ void CWizard::AppendMethodPages()
     std::vector<UINT> run;
     BOOL portZero = FALSE;
     // The port list is asked only for the cable.
-    int ports = GetMethod() == 1 ? GetWizardHost().pPorts->EnumeratePorts() : 0;
+    int ports = GetMethod() == 1 ? CTolvaWizPage::CountParallelPorts() : 0;
     if (!GetMethodRun(GetComputer(), GetMethod(), ports, run, &portZero)) {
         AfxMessageBox(IDS_INTERNAL_ERROR);
         return;

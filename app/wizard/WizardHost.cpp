@@ -3,13 +3,11 @@
 namespace {
 
 // What the wizard finds where the program installed nothing.
-class CAbsentParts : public IWizProject, public IWizPortList, public IWizNetworkList, public IWizApp {
+class CAbsentParts : public IWizProject, public IWizNetworkList, public IWizApp {
 public:
     BOOL CanUndo() override { return FALSE; }
     CString GetThisComputerName() override { return CString(); }
     BOOL AddFillTotals(UINT, ULONGLONG &, ULONGLONG &, ULONGLONG &) override { return FALSE; }
-    int EnumeratePorts() override { return 0; }
-    CString GetPortName(int) override { return CString(); }
     BOOL BrowseNetwork(CWnd *, CString &, CString &) override { return FALSE; }
     BOOL IsWizardMode() override { return FALSE; }
     CString GetDocExtension(WizDocKind) override { return CString(); }
@@ -24,8 +22,6 @@ CWizardHost Complete(const CWizardHost &host)
     CWizardHost full = host;
     if (!full.pProject)
         full.pProject = &g_absent;
-    if (!full.pPorts)
-        full.pPorts = &g_absent;
     if (!full.pNetworkList)
         full.pNetworkList = &g_absent;
     if (!full.pApp)

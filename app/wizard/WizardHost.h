@@ -1,9 +1,10 @@
 // What the wizard needs of the rest of the program. The wizard sits above
 // the Control Center, the project and the channels and never includes the
-// application: the application installs a host at start-up whose four small
-// interfaces reach the project (and this computer), the parallel-port list,
-// the network list dialog, and the application itself (its mode, its
-// document templates, the restart of Windows). Tests install fakes.
+// application: the application installs a host at start-up whose three
+// small interfaces reach the project (and this computer), the network list
+// dialog, and the application itself (its mode, its document templates,
+// the restart of Windows). Tests install fakes. The parallel ports are the
+// application's port list (CParallelPortList::GetApplicationList).
 #pragma once
 
 #include "platform/framework/window/FrameworkWnd.h"
@@ -19,16 +20,6 @@ public:
     // Adds the copy totals of the fill task's journals of one tree type
     // (100 disk, 114 registry); FALSE when the task has no journals of it.
     virtual BOOL AddFillTotals(UINT nTreeType, ULONGLONG &bytes, ULONGLONG &leaves, ULONGLONG &trees) = 0;
-};
-
-// The parallel ports found at start-up.
-class IWizPortList {
-public:
-    virtual ~IWizPortList() = default;
-    // The number of ports (the search runs once).
-    virtual int EnumeratePorts() = 0;
-    // "LPT1" ...
-    virtual CString GetPortName(int nIndex) = 0;
 };
 
 // The network list: the computers that run Tovanel and are ready to serve.
@@ -60,14 +51,13 @@ public:
 
 struct CWizardHost {
     IWizProject *pProject = nullptr;
-    IWizPortList *pPorts = nullptr;
     IWizNetworkList *pNetworkList = nullptr;
     IWizApp *pApp = nullptr;
 };
 
 // Installs the host (a part left null answers "nothing there": no undo,
-// no ports, no network list, the Control Center's mode, no prompt, no
-// restart); returns the previous one.
+// no network list, the Control Center's mode, no prompt, no restart);
+// returns the previous one.
 CWizardHost SetWizardHost(const CWizardHost &host);
 // The installed host, every part set.
 const CWizardHost &GetWizardHost();

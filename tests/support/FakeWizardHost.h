@@ -1,5 +1,5 @@
-// The wizard's host for tests: a project, a port list, a network list and
-// an application that answer from fields and record what the wizard asked.
+// The wizard's host for tests: a project, a network list and an
+// application that answer from fields and record what the wizard asked.
 // Installed for the life of the object. Header-only: only tests that link
 // the wizard include it.
 #pragma once
@@ -11,13 +11,12 @@
 
 namespace tov {
 
-class FakeWizardHost : public IWizProject, public IWizPortList, public IWizNetworkList, public IWizApp {
+class FakeWizardHost : public IWizProject, public IWizNetworkList, public IWizApp {
 public:
     FakeWizardHost()
     {
         CWizardHost host;
         host.pProject = this;
-        host.pPorts = this;
         host.pNetworkList = this;
         host.pApp = this;
         m_prev = SetWizardHost(host);
@@ -46,16 +45,6 @@ public:
         trees += t.trees;
         return TRUE;
     }
-
-    // The port list.
-    std::vector<std::string> ports;
-    int portQueries = 0;
-    int EnumeratePorts() override
-    {
-        ++portQueries;
-        return static_cast<int>(ports.size());
-    }
-    CString GetPortName(int nIndex) override { return ports.at(static_cast<size_t>(nIndex)).c_str(); }
 
     // The network list: answers OK with the fields when browseName is set.
     std::string browseName, browseAddress;

@@ -91,7 +91,7 @@ TEST_F(WizardPagesTest, TheCableIsOfferedOnlyWithAPort)
     tov::WizardRules rules;
     for (size_t ports : {0u, 2u}) {
         SCOPED_TRACE(ports);
-        m_host.ports.assign(ports, "LPT1");
+        tov::WizardPorts list(ports ? "1,3" : "");
         CWizard w("Tovanel");
         tov::RunSheet(w, [&] {
             w.m_oldOrNew.m_nChoice = 1;
@@ -369,7 +369,7 @@ TEST_F(WizardPagesTest, TheMovingPlanCountsFilesSettingsAndBytes)
         int method;
         UINT header;
     } rows[] = {{0, IDB_WIZ_OLD_NETWORK}, {1, IDB_WIZ_OLD_CABLE}, {2, IDB_WIZ_OLD_FILES}};
-    m_host.ports = {"LPT1"};
+    tov::WizardPorts ports("2");
     for (const Row &r : rows) {
         SCOPED_TRACE(r.method);
         CWizard w("Tovanel");

@@ -97,12 +97,13 @@ TEST_F(WizardPathsTest, OldComputerOverTheNetwork)
 TEST_F(WizardPathsTest, OldComputerOverTheCable)
 {
     struct Row {
-        std::vector<std::string> ports;
+        const char *ports;
+        std::vector<std::string> names;
         int choose; // the port picked on the port page, -1 when there is none
-    } rows[] = {{{"LPT1"}, -1}, {{"LPT1", "LPT2"}, 1}};
+    } rows[] = {{"1", {"LPT1"}, -1}, {"1,3", {"LPT1", "LPT3"}, 1}};
     for (const Row &r : rows) {
-        SCOPED_TRACE(r.ports.size());
-        m_host.ports = r.ports;
+        SCOPED_TRACE(r.ports);
+        tov::WizardPorts ports(r.ports);
         CWizard w("Tovanel");
         tov::RunSheet(w, [&] {
             WalkToMethod(w, 0, IDC_WIZ_PARALLEL);
@@ -110,7 +111,13 @@ TEST_F(WizardPathsTest, OldComputerOverTheCable)
                 ASSERT_TRUE(tov::PressNext(w, &w.m_portQuery));
                 EXPECT_EQ(w.m_portQuery.GetHeaderBitmap(), static_cast<UINT>(IDB_WIZ_OLD_CABLE));
                 HWND combo = ::GetDlgItem(w.m_portQuery.m_hWnd, IDC_WIZ_PORTS);
-                EXPECT_EQ(::SendMessageA(combo, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(r.ports.size()));
+                std::vector<std::string> names;
+                for (int i = 0; i < ::SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
+                    char name[16] = "";
+                    ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+                    names.push_back(name);
+                }
+                EXPECT_EQ(names, r.names);
                 EXPECT_TRUE(WaitButtons(w, Buttons(true, false, false)));
                 tov::SelectInCombo(&w.m_portQuery, IDC_WIZ_PORTS, r.choose);
             }
@@ -157,8 +164,7 @@ TEST_F(WizardPathsTest, NewComputerOverTheCable)
 {
     for (size_t count : {1u, 3u}) {
         SCOPED_TRACE(count);
-        m_host.ports.assign({"LPT1", "LPT2", "LPT3"});
-        m_host.ports.resize(count);
+        tov::WizardPorts ports(count > 1 ? "1,2,3" : "2");
         CWizard w("Tovanel");
         tov::RunSheet(w, [&] {
             WalkToMethod(w, 1, IDC_WIZ_PARALLEL);

@@ -73,6 +73,7 @@ protected:
     tov::FakeWizardHost m_host;
     tov::WizardRules m_rules;
     tov::MessageBoxCapture m_boxes;
+    tov::WizardPorts m_ports{"1"};
 };
 
 TEST_F(WizardAppendTest, FirstPagesAndTheChoicesRuns)
@@ -101,7 +102,7 @@ TEST_F(WizardAppendTest, FirstPagesAndTheChoicesRuns)
         wizard.AppendMethodPages();
         EXPECT_EQ(tov::PageIds(wizard).size(), 10u);
         EXPECT_EQ(tov::PageIds(wizard).back(), static_cast<UINT>(IDD_WIZ_NDONE));
-        EXPECT_EQ(m_host.portQueries, 0); // the ports matter only for the cable
+        EXPECT_EQ(m_ports.m_list.GetPortCount(), 0); // the ports matter only for the cable
         EXPECT_EQ(m_boxes.Count(), 0u);
     }
 
@@ -121,7 +122,6 @@ TEST_F(WizardAppendTest, FirstPagesAndTheChoicesRuns)
 
 TEST_F(WizardAppendTest, OnePortIsChosenWithoutAPage)
 {
-    m_host.ports = {"LPT1"};
     CWizard wizard("Tovanel");
     wizard.m_oldOrNew.m_nChoice = 1;
     wizard.m_netQuery.m_nChoice = 1;
@@ -130,7 +130,7 @@ TEST_F(WizardAppendTest, OnePortIsChosenWithoutAPage)
     wizard.AppendMethodPages();
     EXPECT_EQ(tov::PageIds(wizard), (Ids{IDD_WIZ_WELCOME, IDD_WIZ_OLDORNEW, IDD_WIZ_NP_PROGRESS, IDD_WIZ_NDONE}));
     EXPECT_EQ(wizard.m_portQuery.m_nPort, 0);
-    EXPECT_EQ(m_host.portQueries, 1);
+    EXPECT_EQ(m_ports.m_list.GetPortCount(), 1);
 }
 
 TEST_F(WizardAppendTest, AnImpossibleChoiceIsAnInternalErrorAndAppendsNothing)

@@ -12,6 +12,7 @@
 #include <stdio.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -118,9 +119,9 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
     SetRulesFolder((tov::ProgramFolder() + "\\Rules").c_str());
 
     tov::FakeWizardHost host;
+    auto ports = std::make_unique<tov::WizardPorts>("1,2");
     host.wizardMode = true;
     host.computerName = "STUDY-PC";
-    host.ports = {"LPT1", "LPT2"};
     host.disk = {true, 734003200ull, 12873, 811};
     host.registry = {true, 5242880ull, 30211, 4410};
 
@@ -291,7 +292,8 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
     // Without ports the cable is not offered; from the Control Center the
     // title follows the pages.
     host.canUndo = false;
-    host.ports.clear();
+    ports.reset();
+    ports = std::make_unique<tov::WizardPorts>("");
     host.wizardMode = false;
     Shoot("method-new-no-port", [](CWizard &w) -> Page {
         w.m_oldOrNew.m_nChoice = 1;

@@ -51,6 +51,17 @@ std::string WizardRules::RuleSetPath(const std::string &name) const
     return m_dir / (name + ".qdr");
 }
 
+WizardPorts::WizardPorts(const std::string &lptNumbers) : m_pPrevious(CParallelPortList::GetApplicationList())
+{
+    m_standIn.SetText("Ports", lptNumbers);
+    CParallelPortList::SetApplicationList(&m_list);
+}
+
+WizardPorts::~WizardPorts()
+{
+    CParallelPortList::SetApplicationList(m_pPrevious);
+}
+
 WizButtons GetWizButtons(HWND hSheet)
 {
     auto usable = [&](int id) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "app/wizard/Wizard.h"
+#include "channels/parallel/ParallelPortList.h"
+#include "tests/support/PortStandIn.h"
 #include "tests/support/TestSupport.h"
 
 #include <functional>
@@ -24,6 +26,18 @@ public:
     std::string RuleSetPath(const std::string &name) const;
 
     TempDir m_dir;
+};
+
+// The application's parallel ports while the object lives: the stand-in
+// port library finds the LPT numbers given ("1,3"; "" for none).
+class WizardPorts {
+public:
+    explicit WizardPorts(const std::string &lptNumbers);
+    ~WizardPorts();
+
+    PortStandIn m_standIn;
+    CParallelPortList m_list;
+    CParallelPortList *m_pPrevious;
 };
 
 struct WizButtons {
