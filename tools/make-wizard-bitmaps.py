@@ -136,14 +136,17 @@ def new_computer(p, cx, top):
 
 # ----- what the page is about -----
 
-def network(p, cx, cy):
-    nodes = [(cx, cy - 14), (cx - 13, cy + 10), (cx + 13, cy + 10)]
+def network(p, cx, cy, big=True):
+    """Three computers linked; the small one is drawn on white."""
+    k = 1.0 if big else 0.6
+    nodes = [(cx, cy - int(14 * k)), (cx - int(13 * k), cy + int(10 * k)), (cx + int(13 * k), cy + int(10 * k))]
     for a in nodes:
         for b in nodes:
-            p.line(a[0], a[1], b[0], b[1], WHITE, 2)
+            p.line(a[0], a[1], b[0], b[1], WHITE if big else GREY, 2 if big else 1)
     for x, y in nodes:
-        p.disc(x, y, 5, BLUE)
-        p.disc(x, y, 2, WHITE)
+        p.disc(x, y, 5 if big else 3, BLUE)
+        if big:
+            p.disc(x, y, 2, WHITE)
 
 
 def cable(p, cx, cy):
@@ -173,21 +176,12 @@ def floppy(p, cx, cy, s=1.0):
 
 def methods(p, cx, cy):
     """The three ways: network, cable, file."""
-    for k, (dy, draw) in enumerate(((-38, network), (0, None), (38, None))):
+    for dy in (-38, 0, 38):
         p.disc(cx, cy + dy, 17, WHITE)
         p.ring(cx, cy + dy, 17, 2, GREY_LIGHT)
-    small_network(p, cx, cy - 38)
+    network(p, cx, cy - 38, big=False)
     small_plug(p, cx, cy)
     floppy(p, cx, cy + 38, 0.6)
-
-
-def small_network(p, cx, cy):
-    nodes = [(cx, cy - 8), (cx - 8, cy + 6), (cx + 8, cy + 6)]
-    for a in nodes:
-        for b in nodes:
-            p.line(a[0], a[1], b[0], b[1], GREY, 1)
-    for x, y in nodes:
-        p.disc(x, y, 3, BLUE)
 
 
 def small_plug(p, cx, cy):

@@ -1,5 +1,7 @@
 #include "app/wizard/WizPageProgress.h"
 
+#include "app/controlcenter/progress/ProgressDialogBase.h"
+
 #include "app/wizard/WizBase.h"
 #include "app/wizard/WizardRes.h"
 
@@ -70,18 +72,8 @@ void CWizPageProgress::SetText(LPCSTR lpszText)
 void CWizPageProgress::RefreshTimes()
 {
     UpdateProcessedText();
-    if (!HasWindow())
-        return;
-    Duration elapsed = {}, remaining = {};
-    BOOL estimated = GetTimes(&elapsed, &remaining);
-    CString text;
-    FormatDuration(text, elapsed);
-    m_elapsed.SetWindowText(text);
-    if (estimated)
-        FormatDuration(text, remaining);
-    else
-        text.Empty();
-    m_remaining.SetWindowText(text);
+    if (HasWindow())
+        ShowProgressTimes(*this, m_elapsed, m_remaining);
 }
 
 void CWizPageProgress::OnPercentChanged()

@@ -36,14 +36,6 @@ protected:
         return v;
     }
     static HWND List(CPropertySheet &sheet) { return ::GetDlgItem(sheet.GetActivePage()->m_hWnd, IDC_MIGMOD_LIST); }
-    static void Toggle(HWND list, int i)
-    {
-        CRect item;
-        ::SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        CPoint pt = CCheckListBox::CheckBoxRect(item).CenterPoint();
-        ::SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-        ::SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-    }
     // Runs the sheet; steps run once its first page is up.
     INT_PTR Run(CMigModSheet &sheet, const std::function<void()> &steps)
     {
@@ -65,16 +57,7 @@ TEST_F(MigModSheetTest, PagesOfTheMenusAndTheirHelp)
     std::string caption, help, noHelp;
     Run(sheet, [&] {
         caption = tov::WindowText(sheet.m_hWnd);
-        HWND tab = reinterpret_cast<HWND>(sheet.SendMessage(PSM_GETTABCONTROL));
-        for (int i = 0; i < 2; ++i) {
-            char text[64] = "";
-            TCITEMA item = {};
-            item.mask = TCIF_TEXT;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            ::SendMessageA(tab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-            tabs.push_back(text);
-        }
+        tabs = tov::TabTexts(sheet.m_hWnd);
         HWND list = List(sheet);
         HWND page = sheet.GetActivePage()->m_hWnd;
         EXPECT_EQ(::SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
@@ -99,7 +82,7 @@ TEST_F(MigModSheetTest, OkStoresTheShownPagesCancelNothing)
         // Toggled and cancelled: the lines stay.
         CMigModSheet sheet(m_menus);
         EXPECT_EQ(Run(sheet, [&] {
-                      Toggle(List(sheet), 0);
+                      tov::ClickCheckListBox(List(sheet), 0);
                       sheet.PressButton(PSBTN_CANCEL);
                   }),
                   IDCANCEL);
@@ -113,8 +96,8 @@ TEST_F(MigModSheetTest, OkStoresTheShownPagesCancelNothing)
         EXPECT_EQ(Run(sheet, [&] {
                       HWND apply = ::GetDlgItem(sheet.m_hWnd, ID_APPLY_NOW);
                       EXPECT_FALSE(::IsWindowEnabled(apply));
-                      Toggle(List(sheet), 0);
-                      Toggle(List(sheet), 1);
+                      tov::ClickCheckListBox(List(sheet), 0);
+                      tov::ClickCheckListBox(List(sheet), 1);
                       applyOn = ::IsWindowEnabled(apply) != FALSE;
                       sheet.PressButton(PSBTN_OK);
                   }),

@@ -43,6 +43,18 @@ public:
     }
 };
 
+// A progress page and the page that ends the run after it.
+struct StepSheet {
+    StepSheet(UINT nStep, UINT nDone, UINT nDoneBitmap) : page(nStep), done(nDone, nDoneBitmap, PSWIZB_FINISH)
+    {
+        sheet.AddPage(&page);
+        sheet.AddPage(&done);
+    }
+    CWizBase sheet{"Tovanel"};
+    CStepPage page;
+    CPlainPage done;
+};
+
 bool Shown(CWnd &page, int id)
 {
     HWND h = ::GetDlgItem(page.m_hWnd, id);
@@ -85,11 +97,9 @@ TEST_F(WizPageFrameworkTest, StepTextsBeforeDuringAndAfter)
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.id);
-        CWizBase sheet("Tovanel");
-        CStepPage page(r.id);
-        CPlainPage done(IDD_WIZ_ONDONE, IDB_WIZ_OLD_DONE, PSWIZB_FINISH);
-        sheet.AddPage(&page);
-        sheet.AddPage(&done);
+        StepSheet s(r.id, IDD_WIZ_ONDONE, IDB_WIZ_OLD_DONE);
+        CWizBase &sheet = s.sheet;
+        CStepPage &page = s.page;
         bool stepped = false;
         page.m_step = [&](CStepPage &p) {
             p.PumpMessages();
@@ -140,11 +150,10 @@ TEST_F(WizPageFrameworkTest, StepTextsBeforeDuringAndAfter)
 
 TEST_F(WizPageFrameworkTest, AfterAFailedStepBackAndNextEvenWhenThePageAllowedBackOnly)
 {
-    CWizBase sheet("Tovanel");
-    CStepPage page(IDD_WIZ_OF_FILL);
-    CPlainPage done(IDD_WIZ_OFDONE, IDB_WIZ_OLD_DONE, PSWIZB_FINISH);
-    sheet.AddPage(&page);
-    sheet.AddPage(&done);
+    StepSheet s(IDD_WIZ_OF_FILL, IDD_WIZ_OFDONE, IDB_WIZ_OLD_DONE);
+    CWizBase &sheet = s.sheet;
+    CStepPage &page = s.page;
+    CPlainPage &done = s.done;
     page.m_step = [&](CStepPage &p) {
         // A mask set while the step runs does not turn buttons on.
         p.SetButtonMask(PSWIZB_BACK);
@@ -170,16 +179,14 @@ TEST_F(WizPageFrameworkTest, NothingLeavesThePageWhileTheStepRuns)
 {
     for (bool help : {false, true}) {
         SCOPED_TRACE(help);
-        CWizBase sheet("Tovanel");
+        StepSheet s(IDD_WIZ_NF_UNLOAD, IDD_WIZ_NDONE, IDB_WIZ_NEW_DONE);
+        CWizBase &sheet = s.sheet;
+        CStepPage &page = s.page;
         sheet.EnableAppWindow(IDI_WIZARD);
-        CStepPage page(IDD_WIZ_NF_UNLOAD);
         if (help) {
             sheet.m_psh.dwFlags |= PSH_HASHELP;
             page.m_psp.dwFlags |= PSP_HASHELP;
         }
-        CPlainPage done(IDD_WIZ_NDONE, IDB_WIZ_NEW_DONE, PSWIZB_FINISH);
-        sheet.AddPage(&page);
-        sheet.AddPage(&done);
         HWND focus = nullptr;
         page.m_step = [&](CStepPage &p) {
             HWND hSheet = sheet.m_hWnd;
@@ -218,11 +225,10 @@ TEST_F(WizPageFrameworkTest, NothingLeavesThePageWhileTheStepRuns)
 
 TEST_F(WizPageFrameworkTest, StopAsksAndOnlyClearsTheKeepGoingFlag)
 {
-    CWizBase sheet("Tovanel");
-    CStepPage page(IDD_WIZ_UNDO_PROGRESS);
-    CPlainPage done(IDD_WIZ_UNDODONE, IDB_WIZ_UNDO_DONE, PSWIZB_FINISH);
-    sheet.AddPage(&page);
-    sheet.AddPage(&done);
+    StepSheet s(IDD_WIZ_UNDO_PROGRESS, IDD_WIZ_UNDODONE, IDB_WIZ_UNDO_DONE);
+    CWizBase &sheet = s.sheet;
+    CStepPage &page = s.page;
+    CPlainPage &done = s.done;
     int polls = 0;
     page.m_step = [&](CStepPage &p) {
         HWND stop = ::GetDlgItem(p.m_hWnd, IDC_WIZ_STOP);

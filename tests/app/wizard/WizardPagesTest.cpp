@@ -94,8 +94,7 @@ TEST_F(WizardPagesTest, TheCableIsOfferedOnlyWithAPort)
         tov::WizardPorts list(ports ? "1,3" : "");
         CWizard w("Tovanel");
         tov::RunSheet(w, [&] {
-            w.m_oldOrNew.m_nChoice = 1;
-            w.AppendOldOrNewPages();
+            tov::AppendComputerPages(w, 1);
             GoTo(w, &w.m_netQuery);
             HWND parallel = ::GetDlgItem(w.m_netQuery.m_hWnd, IDC_WIZ_PARALLEL);
             EXPECT_EQ(::IsWindowEnabled(parallel) != FALSE, ports > 0);
@@ -254,8 +253,7 @@ TEST_F(WizardPagesTest, ModificationsOfTheMainPageAndTheAdvancedSheetFeedTheRefe
         CWizard w("Tovanel");
         EXPECT_EQ(w.m_migrationMods.m_pListMain != nullptr, *r.listLine != 0);
         tov::RunSheet(w, [&] {
-            w.m_oldOrNew.m_nChoice = 0;
-            w.AppendOldOrNewPages();
+            tov::AppendComputerPages(w, 0);
             GoTo(w, &w.m_migrationMods);
             HWND page = w.m_migrationMods.m_hWnd;
             HWND list = ::GetDlgItem(page, IDC_MIGMOD_LIST);
@@ -267,7 +265,7 @@ TEST_F(WizardPagesTest, ModificationsOfTheMainPageAndTheAdvancedSheetFeedTheRefe
             ::SendMessageA(list, LB_SETCURSEL, 1, 0);
             ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_MIGMOD_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
             EXPECT_EQ(tov::ControlText(&w.m_migrationMods, IDC_MIGMOD_HELP), "");
-            tov::ToggleCheckListLine(list, 1);
+            tov::ClickCheckListBox(list, 1);
 
             // Advanced: every menu of the list; the page's own choices are
             // there on the list's "Main", and come back from it.
@@ -279,18 +277,9 @@ TEST_F(WizardPagesTest, ModificationsOfTheMainPageAndTheAdvancedSheetFeedTheRefe
                 auto *sheet = dynamic_cast<CPropertySheet *>(CWnd::FromHandlePermanent(hSheet));
                 ASSERT_NE(sheet, nullptr);
                 ASSERT_TRUE(tov::PumpUntil([&] { return sheet->GetActivePage() && sheet->GetActivePage()->m_hWnd; }));
-                HWND tab = reinterpret_cast<HWND>(sheet->SendMessage(PSM_GETTABCONTROL));
-                for (int i = 0; i < sheet->GetPageCount(); ++i) {
-                    char text[64] = "";
-                    TCITEMA item = {};
-                    item.mask = TCIF_TEXT;
-                    item.pszText = text;
-                    item.cchTextMax = sizeof text;
-                    ::SendMessageA(tab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-                    tabs.push_back(text);
-                }
+                tabs = tov::TabTexts(hSheet);
                 HWND sysList = ::GetDlgItem(sheet->GetActivePage()->m_hWnd, IDC_MIGMOD_LIST);
-                tov::ToggleCheckListLine(sysList, 0);
+                tov::ClickCheckListBox(sysList, 0);
                 if (sheet->GetPageCount() > 1) {
                     sheet->SetActivePage(1);
                     ASSERT_TRUE(tov::PumpUntil([&] { return sheet->GetActivePage() == sheet->GetPage(1); }));
@@ -327,13 +316,12 @@ TEST_F(WizardPagesTest, ChecksTakeEffectWithoutTheAdvancedSheet)
     tov::WizardRules rules;
     CWizard w("Tovanel");
     tov::RunSheet(w, [&] {
-        w.m_oldOrNew.m_nChoice = 0;
-        w.AppendOldOrNewPages();
+        tov::AppendComputerPages(w, 0);
         GoTo(w, &w.m_migrationMods);
         // Desktop off, Mailboxes on.
         HWND list = ::GetDlgItem(w.m_migrationMods.m_hWnd, IDC_MIGMOD_LIST);
-        tov::ToggleCheckListLine(list, 0);
-        tov::ToggleCheckListLine(list, 1);
+        tov::ClickCheckListBox(list, 0);
+        tov::ClickCheckListBox(list, 1);
         ASSERT_TRUE(tov::PressNext(w, &w.m_netQuery));
     });
     CRuleSetRef ref;
@@ -349,8 +337,7 @@ TEST_F(WizardPagesTest, WithoutMigModIniThePageIsEmpty)
     ::DeleteFileA((rules.m_dir / "MigMod.ini").c_str());
     CWizard w("Tovanel");
     tov::RunSheet(w, [&] {
-        w.m_oldOrNew.m_nChoice = 0;
-        w.AppendOldOrNewPages();
+        tov::AppendComputerPages(w, 0);
         GoTo(w, &w.m_migrationMods);
         EXPECT_EQ(::SendDlgItemMessageA(w.m_migrationMods.m_hWnd, IDC_MIGMOD_LIST, LB_GETCOUNT, 0, 0), 0);
         EXPECT_TRUE(WaitButtons(w, Buttons(true, true, false)));

@@ -94,22 +94,31 @@ TEST_F(WizardPathsTest, OldComputerOverTheNetwork)
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
-TEST_F(WizardPathsTest, OldComputerOverTheCable)
+TEST_F(WizardPathsTest, BothComputersOverTheCable)
 {
     struct Row {
+        int computer;
         const char *ports;
         std::vector<std::string> names;
         int choose; // the port picked on the port page, -1 when there is none
-    } rows[] = {{"1", {"LPT1"}, -1}, {"1,3", {"LPT1", "LPT3"}, 1}};
+    } rows[] = {
+        {0, "1", {"LPT1"}, -1},
+        {0, "1,3", {"LPT1", "LPT3"}, 1},
+        {1, "2", {"LPT2"}, -1},
+        {1, "1,2,3", {"LPT1", "LPT2", "LPT3"}, 2},
+    };
     for (const Row &r : rows) {
-        SCOPED_TRACE(r.ports);
+        SCOPED_TRACE(testing::Message() << r.computer << " " << r.ports);
         tov::WizardPorts ports(r.ports);
         CWizard w("Tovanel");
+        CTolvaWizPageProgress *first = r.computer == 0 ? static_cast<CTolvaWizPageProgress *>(&w.m_opPrepare)
+                                                       : &w.m_npProgress;
         tov::RunSheet(w, [&] {
-            WalkToMethod(w, 0, IDC_WIZ_PARALLEL);
+            WalkToMethod(w, r.computer, IDC_WIZ_PARALLEL);
             if (r.choose >= 0) {
                 ASSERT_TRUE(tov::PressNext(w, &w.m_portQuery));
-                EXPECT_EQ(w.m_portQuery.GetHeaderBitmap(), static_cast<UINT>(IDB_WIZ_OLD_CABLE));
+                EXPECT_EQ(w.m_portQuery.GetHeaderBitmap(),
+                          static_cast<UINT>(r.computer == 0 ? IDB_WIZ_OLD_CABLE : IDB_WIZ_NEW_CABLE));
                 HWND combo = ::GetDlgItem(w.m_portQuery.m_hWnd, IDC_WIZ_PORTS);
                 std::vector<std::string> names;
                 for (int i = 0; i < ::SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
@@ -121,9 +130,10 @@ TEST_F(WizardPathsTest, OldComputerOverTheCable)
                 EXPECT_TRUE(WaitButtons(w, Buttons(true, false, false)));
                 tov::SelectInCombo(&w.m_portQuery, IDC_WIZ_PORTS, r.choose);
             }
-            ASSERT_TRUE(tov::PressNext(w, &w.m_opPrepare));
+            // With one port there is nothing to choose: port 0.
+            ASSERT_TRUE(tov::PressNext(w, first));
             EXPECT_EQ(w.m_portQuery.m_nPort, r.choose >= 0 ? r.choose : 0);
-            ExpectReady(w, &w.m_opPrepare, "Prepare Migration");
+            ExpectReady(w, first, r.computer == 0 ? "Prepare Migration" : "Parallel Transfer");
         });
     }
 }
@@ -158,26 +168,6 @@ TEST_F(WizardPathsTest, NewComputerOverTheNetwork)
         // Its running text has a control of its own, hidden until the step.
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(w.m_nnProgress.m_hWnd, IDC_WIZ_RUNNING_TEXT)));
     });
-}
-
-TEST_F(WizardPathsTest, NewComputerOverTheCable)
-{
-    for (size_t count : {1u, 3u}) {
-        SCOPED_TRACE(count);
-        tov::WizardPorts ports(count > 1 ? "1,2,3" : "2");
-        CWizard w("Tovanel");
-        tov::RunSheet(w, [&] {
-            WalkToMethod(w, 1, IDC_WIZ_PARALLEL);
-            if (count > 1) {
-                ASSERT_TRUE(tov::PressNext(w, &w.m_portQuery));
-                EXPECT_EQ(w.m_portQuery.GetHeaderBitmap(), static_cast<UINT>(IDB_WIZ_NEW_CABLE));
-                tov::SelectInCombo(&w.m_portQuery, IDC_WIZ_PORTS, 2);
-            }
-            ASSERT_TRUE(tov::PressNext(w, &w.m_npProgress));
-            EXPECT_EQ(w.m_portQuery.m_nPort, count > 1 ? 2 : 0);
-            ExpectReady(w, &w.m_npProgress, "Parallel Transfer");
-        });
-    }
 }
 
 TEST_F(WizardPathsTest, NewComputerWithFiles)

@@ -129,14 +129,12 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
     Shoot("welcome", [](CWizard &w) -> Page { return &w.m_welcome; });
     Shoot("old-or-new", [](CWizard &w) -> Page { return &w.m_oldOrNew; });
     Shoot("old-before-transfer", [](CWizard &w) -> Page {
-        w.m_oldOrNew.m_nChoice = 0;
-        w.AppendOldOrNewPages();
+        tov::AppendComputerPages(w, 0);
         w.m_oldBeforeTransfer.m_checks[0] = 1;
         return &w.m_oldBeforeTransfer;
     });
     Shoot("migration-modifications", [](CWizard &w) -> Page {
-        w.m_oldOrNew.m_nChoice = 0;
-        w.AppendOldOrNewPages();
+        tov::AppendComputerPages(w, 0);
         tov::PostAction([&w] {
             tov::PumpUntil([&] { return w.GetActivePage() == &w.m_migrationMods; }, 5000);
             HWND list = ::GetDlgItem(w.m_migrationMods.m_hWnd, IDC_MIGMOD_LIST);
@@ -147,8 +145,7 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
         return &w.m_migrationMods;
     });
     Shoot("migration-modifications-sheet", [](CWizard &w) -> Page {
-        w.m_oldOrNew.m_nChoice = 0;
-        w.AppendOldOrNewPages();
+        tov::AppendComputerPages(w, 0);
         tov::PostAction([&w] {
             tov::PumpUntil([&] { return w.GetActivePage() == &w.m_migrationMods; }, 5000);
             tov::PostAction([] {
@@ -167,8 +164,7 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
         return &w.m_migrationMods;
     });
     Shoot("method-old", [](CWizard &w) -> Page {
-        w.m_oldOrNew.m_nChoice = 0;
-        w.AppendOldOrNewPages();
+        tov::AppendComputerPages(w, 0);
         return &w.m_netQuery;
     });
     Shoot("port-old", [](CWizard &w) -> Page {
@@ -242,8 +238,7 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
 
     // The new computer.
     Shoot("new-before-transfer", [](CWizard &w) -> Page {
-        w.m_oldOrNew.m_nChoice = 1;
-        w.AppendOldOrNewPages();
+        tov::AppendComputerPages(w, 1);
         return &w.m_newBeforeTransfer;
     });
     Shoot("port-new", [](CWizard &w) -> Page {
@@ -296,8 +291,7 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
     ports = std::make_unique<tov::WizardPorts>("");
     host.wizardMode = false;
     Shoot("method-new-no-port", [](CWizard &w) -> Page {
-        w.m_oldOrNew.m_nChoice = 1;
-        w.AppendOldOrNewPages();
+        tov::AppendComputerPages(w, 1);
         return &w.m_netQuery;
     });
     Shoot("welcome-control-center", [](CWizard &w) -> Page { return &w.m_welcome; });

@@ -1,7 +1,6 @@
 #include "tests/app/wizard/WizardTestSupport.h"
 
 #include "engine/rules/RuleFiles.h"
-#include "platform/framework/window/AfxCheckListBox.h"
 #include "tests/support/GuiDriver.h"
 
 namespace tov {
@@ -138,15 +137,6 @@ void TypeInto(CPropertyPage *pPage, int nID, const std::string &text)
         ::SendMessageA(h, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
 }
 
-void ToggleCheckListLine(HWND hList, int index)
-{
-    CRect item;
-    ::SendMessageA(hList, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-    CPoint pt = CCheckListBox::CheckBoxRect(item).CenterPoint();
-    ::SendMessageA(hList, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-    ::SendMessageA(hList, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-}
-
 std::string ControlText(CWnd *pWnd, int nID)
 {
     return WindowText(::GetDlgItem(pWnd->m_hWnd, nID));
@@ -166,10 +156,15 @@ bool ShowPage(CPropertySheet &sheet, CPropertyPage *pPage)
     return WaitActive(sheet, pPage);
 }
 
-void AppendRun(CWizard &w, int computer, int method)
+void AppendComputerPages(CWizard &w, int computer)
 {
     w.m_oldOrNew.m_nChoice = computer;
     w.AppendOldOrNewPages();
+}
+
+void AppendRun(CWizard &w, int computer, int method)
+{
+    AppendComputerPages(w, computer);
     w.m_netQuery.m_nChoice = method;
     ShowPage(w, &w.m_netQuery);
     w.AppendMethodPages();

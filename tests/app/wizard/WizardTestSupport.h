@@ -63,14 +63,15 @@ void ClickControl(CPropertyPage *pPage, int nID);
 void SelectInCombo(CPropertyPage *pPage, int nID, int index);
 // Text typed at the end of an edit control, one character at a time.
 void TypeInto(CPropertyPage *pPage, int nID, const std::string &text);
-// A click on the check box of a check list's line.
-void ToggleCheckListLine(HWND hList, int index);
 std::string ControlText(CWnd *pWnd, int nID);
 // The template ids of the sheet's pages, in order.
 std::vector<UINT> PageIds(CPropertySheet &sheet);
 
 // Straight to a page (past the pages before it); true when it is up.
 bool ShowPage(CPropertySheet &sheet, CPropertyPage *pPage);
+// The wizard with the pages of a computer (0 old, 1 new) after the active
+// page, as the choice of the computer would append them.
+void AppendComputerPages(CWizard &w, int computer);
 // The wizard with the run of a computer and a method after its method page
 // (the method page active), as the choices would append them.
 void AppendRun(CWizard &w, int computer, int method);

@@ -4,6 +4,7 @@
 #include "platform/framework/window/AfxCheckListBox.h"
 #include "platform/framework/window/FrameworkWnd.h"
 #include "tests/platform/framework/window/WindowTestRes.h"
+#include "tests/support/GuiDriver.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,7 @@ protected:
         m_dlg.m_list.SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rc));
         return rc;
     }
-    void Click(CPoint pt, UINT msg = WM_LBUTTONDOWN)
-    {
-        m_dlg.m_list.SendMessage(msg, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-        m_dlg.m_list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-    }
+    void Click(CPoint pt, UINT msg = WM_LBUTTONDOWN) { tov::ClickAt(m_dlg.m_list.m_hWnd, pt, msg); }
     std::vector<int> Checks()
     {
         std::vector<int> v;
