@@ -243,7 +243,9 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
     });
     Shoot("port-new", [](CWizard &w) -> Page {
         tov::AppendRun(w, 1, 1);
+        // As the user left it: LPT2 chosen.
         w.m_portQuery.m_nPort = 1;
+        w.m_portQuery.SetButtonMask(PSWIZB_BACK | PSWIZB_NEXT);
         return &w.m_portQuery;
     });
     Shoot("take-computer-snapshot", [](CWizard &w) -> Page {
