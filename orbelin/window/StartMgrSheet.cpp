@@ -32,7 +32,9 @@ void CStartMgrSheet::KeepPlacement(LPCSTR name, BOOL bRectOnly, BOOL bWithPage)
     m_placement.m_bRectOnly = bRectOnly;
     m_placement.m_bWithPage = bWithPage;
     EnableSavePlacement(TRUE);
-    m_placement.Load();
+    // Nothing stored yet (the first run): the middle of the screen.
+    if (!m_placement.Load())
+        CenterWindow();
     ArrangeLayout();
 }
 

@@ -399,9 +399,13 @@ TEST_F(OrbelinProgramTest, SizePositionPageAndColumnWidthsComeBackOnTheNextRun)
         HWND hList = sheet.List().Handle(), hEnable = GetDlgItem(sheet.Page(), IDC_ENABLE);
         listMargins = Margins(hSheet, hList);
         buttonMargins = Margins(hSheet, hEnable);
-        RECT before;
+        RECT before, area;
         GetWindowRect(hSheet, &before);
         EXPECT_LT(before.right - before.left, placed.right - placed.left);
+        // Nothing stored yet: the middle of the screen.
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+        EXPECT_LE(abs((before.left + before.right) - (area.left + area.right)), 1);
+        EXPECT_LE(abs((before.top + before.bottom) - (area.top + area.bottom)), 1);
         SetWindowPos(hSheet, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         // The list keeps its distance to the four edges, the buttons theirs
