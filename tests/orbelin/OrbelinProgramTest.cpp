@@ -325,6 +325,47 @@ TEST_F(OrbelinProgramTest, RemoveLeavesLockedItems)
     EXPECT_TRUE(ReadRecord(HKLM, kRun, "Zeta").exists);
 }
 
+// Enabled or not, the selected entries start at once; a disabled shortcut
+// starts from its copy aside.
+TEST_F(OrbelinProgramTest, RunNowStartsTheSelectedEntries)
+{
+    std::string probe = tov::TestBinPath("RunProbe.exe");
+    std::string xi = *m_programFolder / "xi.txt", pi = *m_programFolder / "pi.txt", rho = *m_programFolder / "rho.txt",
+                omicron = *m_programFolder / "omicron.txt";
+    SetLive(HKLM, kRun, "Xi", probe + " " + xi);
+    WriteRecord(HKLM, kRun, "Pi", (probe + " " + pi).c_str(), "Pi", 0);
+    SetLive(HKLM, kRun, "Rho", probe + " " + rho);
+    MakeShortcut(Shortcut(CSIDL_STARTUP, "Omicron.lnk"), probe, omicron, "Omicron");
+    tov::RemoteProgram orbelin;
+    ASSERT_TRUE(Start(orbelin, ""));
+    HWND hSheet = WaitForSheet(orbelin);
+    ASSERT_NE(nullptr, hSheet);
+    Sheet sheet(orbelin, hSheet);
+    ASSERT_EQ((std::vector<std::string>{"Pi", "Rho", "Xi"}), sheet.List().Names());
+    sheet.Select({0, 2});
+    EXPECT_TRUE(sheet.WaitButtons({true, true, true, false, true})) << Show(sheet.Current());
+    sheet.Click(IDC_RUN_NOW);
+    EXPECT_TRUE(tov::PumpUntil([&] { return tov::FileExists(xi) && tov::FileExists(pi); }, 20000));
+    EXPECT_FALSE(tov::FileExists(rho));
+
+    // The shortcut, disabled (its copy aside) and run.
+    ASSERT_EQ((std::vector<std::string>{"Machine Run", "Startup Group"}), sheet.Tabs());
+    sheet.SelectPage(1);
+    ASSERT_EQ(std::vector<std::string>{"Omicron.lnk"}, sheet.List().Names());
+    sheet.Select({0});
+    sheet.Click(IDC_DISABLE);
+    sheet.Press(PSBTN_APPLYNOW);
+    EXPECT_FALSE(tov::FileExists(Shortcut(CSIDL_STARTUP, "Omicron.lnk")));
+    sheet.Select({0});
+    EXPECT_TRUE(sheet.WaitButtons({true, false, true, true, true})) << Show(sheet.Current());
+    sheet.Click(IDC_RUN_NOW);
+    EXPECT_TRUE(tov::PumpUntil([&] { return tov::FileExists(omicron); }, 20000));
+    // Nothing was changed by running.
+    EXPECT_FALSE(sheet.IsApplyAvailable());
+    sheet.Press(PSBTN_CANCEL);
+    EXPECT_EQ(0, orbelin.WaitForExit());
+}
+
 TEST_F(OrbelinProgramTest, StartupWelcomesAndCanTurnOrbelinsStartOff)
 {
     enum Answer { kClearedOk, kCheckedOk, kEscape };
