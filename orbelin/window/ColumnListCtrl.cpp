@@ -1,5 +1,7 @@
 #include "orbelin/window/ColumnListCtrl.h"
 
+#include <vector>
+
 IMPLEMENT_DYNAMIC(CColumnListCtrl, CListCtrl)
 
 BEGIN_MESSAGE_MAP(CColumnListCtrl, CListCtrl)
@@ -57,27 +59,23 @@ void CColumnListCtrl::CreateColumns()
 
 int CColumnListCtrl::InsertRow(int row, void *object)
 {
-    for (CListColumn *pColumn : m_columns) {
-        row = pColumn->InsertItem(*this, row, object);
-        if (row == -1)
-            break;
-    }
-    return row;
+    return PutRow(row, object, &CListColumn::InsertItem);
 }
 
 int CColumnListCtrl::UpdateRow(int row, void *object)
 {
+    return PutRow(row, object, &CListColumn::SetItem);
+}
+
+// Each column gets the row the one before it gave; the first -1 ends it.
+int CColumnListCtrl::PutRow(int row, void *object, int (CListColumn::*put)(CListCtrl &, int, void *))
+{
     for (CListColumn *pColumn : m_columns) {
-        row = pColumn->SetItem(*this, row, object);
+        row = (pColumn->*put)(*this, row, object);
         if (row == -1)
             break;
     }
     return row;
-}
-
-void *CColumnListCtrl::RowObject(CListColumn *pColumn, int row) const
-{
-    return pColumn->GetRowObject(GetItemData(row));
 }
 
 void CColumnListCtrl::OnCustomDraw(NMHDR *pNMHDR, LRESULT *pResult)
@@ -91,7 +89,7 @@ void CColumnListCtrl::OnCustomDraw(NMHDR *pNMHDR, LRESULT *pResult)
         *pResult = CDRF_NOTIFYSUBITEMDRAW;
         break;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
-        if (CListColumn *pColumn = ColumnAt(pDraw->iSubItem))
+        if (CListColumn *pColumn = GetColumn(pDraw->iSubItem))
             pColumn->GetTextColour(pDraw, pColumn->GetRowObject(pDraw->nmcd.lItemlParam));
         *pResult = CDRF_DODEFAULT;
         break;
@@ -101,11 +99,10 @@ void CColumnListCtrl::OnCustomDraw(NMHDR *pNMHDR, LRESULT *pResult)
     }
 }
 
-void CColumnListCtrl::OnGetDispInfoA(NMHDR *pNMHDR, LRESULT *pResult)
+// The request goes to the cell's column: the icon, the text, or both.
+void CColumnListCtrl::AnswerRequest(LVITEMA &item)
 {
-    LVITEMA &item = reinterpret_cast<NMLVDISPINFOA *>(pNMHDR)->item;
-    *pResult = 0;
-    CListColumn *pColumn = ColumnAt(item.iSubItem);
+    CListColumn *pColumn = GetColumn(item.iSubItem);
     if (!pColumn)
         return;
     void *object = pColumn->GetRowObject(static_cast<DWORD_PTR>(item.lParam));
@@ -115,30 +112,34 @@ void CColumnListCtrl::OnGetDispInfoA(NMHDR *pNMHDR, LRESULT *pResult)
         pColumn->OnTextRequest(item, object);
 }
 
+void CColumnListCtrl::OnGetDispInfoA(NMHDR *pNMHDR, LRESULT *pResult)
+{
+    AnswerRequest(reinterpret_cast<NMLVDISPINFOA *>(pNMHDR)->item);
+    *pResult = 0;
+}
+
 // The same requests from a list that speaks UTF-16 to its parent.
 void CColumnListCtrl::OnGetDispInfoW(NMHDR *pNMHDR, LRESULT *pResult)
 {
     LVITEMW &wide = reinterpret_cast<NMLVDISPINFOW *>(pNMHDR)->item;
     *pResult = 0;
-    CListColumn *pColumn = ColumnAt(wide.iSubItem);
-    if (!pColumn)
-        return;
-    void *object = pColumn->GetRowObject(static_cast<DWORD_PTR>(wide.lParam));
+    BOOL wantsText = (wide.mask & LVIF_TEXT) && wide.pszText && wide.cchTextMax > 0;
+    // Room for a double-byte character per UTF-16 one.
+    std::vector<char> text(wantsText ? static_cast<size_t>(wide.cchTextMax) * 2 : 1, '\0');
     LVITEMA item;
     memset(&item, 0, sizeof item);
-    item.mask = wide.mask;
+    item.mask = wantsText ? wide.mask : wide.mask & ~LVIF_TEXT;
     item.iItem = wide.iItem;
     item.iSubItem = wide.iSubItem;
-    if (wide.mask & LVIF_IMAGE) {
-        pColumn->OnImageRequest(item, object);
+    item.lParam = wide.lParam;
+    item.iImage = wide.iImage;
+    item.pszText = text.data();
+    item.cchTextMax = static_cast<int>(text.size());
+    AnswerRequest(item);
+    if (wide.mask & LVIF_IMAGE)
         wide.iImage = item.iImage;
-    }
-    if ((wide.mask & LVIF_TEXT) && wide.pszText && wide.cchTextMax > 0) {
-        CString text = pColumn->GetText(object);
-        if (!::MultiByteToWideChar(CP_ACP, 0, text, -1, wide.pszText, wide.cchTextMax))
-            wide.pszText[wide.cchTextMax - 1] = L'\0';
-        item.mask |= LVIF_DI_SETITEM;
-    }
+    if (wantsText && !::MultiByteToWideChar(CP_ACP, 0, text.data(), -1, wide.pszText, wide.cchTextMax))
+        wide.pszText[wide.cchTextMax - 1] = L'\0';
     wide.mask |= item.mask & LVIF_DI_SETITEM;
 }
 
@@ -162,7 +163,7 @@ void CColumnListCtrl::OnHeaderItemChanged(NMHDR *pNMHDR, LRESULT *pResult)
         return;
     // HDITEMA and HDITEMW begin alike up to the width.
     auto *pHeader = reinterpret_cast<NMHEADERA *>(pNMHDR);
-    CListColumn *pColumn = ColumnAt(pHeader->iItem);
+    CListColumn *pColumn = GetColumn(pHeader->iItem);
     if (pColumn && pHeader->pitem && (pHeader->pitem->mask & HDI_WIDTH))
         pColumn->SetWidth(pHeader->pitem->cxy);
 }

@@ -33,6 +33,7 @@ public:
     int UpdateRow(int row, void *object);
 
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    // Null beyond the columns.
     CListColumn *GetColumn(int index) const;
     const CString &GetSection() const { return m_strSection; }
     const CString &GetListName() const { return m_strName; }
@@ -47,9 +48,9 @@ protected:
     afx_msg void OnHeaderItemChanged(NMHDR *pNMHDR, LRESULT *pResult);
     DECLARE_MESSAGE_MAP()
 
-    // The column a request or a header notification names; null beyond the columns.
-    CListColumn *ColumnAt(int index) const { return GetColumn(index); }
-    void *RowObject(CListColumn *pColumn, int row) const;
+    void AnswerRequest(LVITEMA &item);
+    // Each column's cell of a row through InsertItem or SetItem.
+    int PutRow(int row, void *object, int (CListColumn::*put)(CListCtrl &, int, void *));
 
     OwningPtrVector<CListColumn> m_columns;
     CString m_strSection;

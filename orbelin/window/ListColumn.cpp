@@ -42,21 +42,16 @@ void CListColumn::FillItem(LVITEMA &item, void *object)
 
 int CListColumn::InsertItem(CListCtrl &list, int row, void *object)
 {
-    LVITEMA item;
-    memset(&item, 0, sizeof item);
-    item.iItem = row;
-    item.iSubItem = m_nIndex;
-    if (m_nIndex == 0) {
-        item.mask = LVIF_PARAM;
-        item.lParam = reinterpret_cast<LPARAM>(object);
-        FillItem(item, object);
-        return list.InsertItem(&item);
-    }
-    FillItem(item, object);
-    return list.SetItem(&item) ? row : -1;
+    return PutCell(list, row, object, TRUE);
 }
 
 int CListColumn::SetItem(CListCtrl &list, int row, void *object)
+{
+    return PutCell(list, row, object, FALSE);
+}
+
+// Column 0 carries the row's data word, and inserts the row when asked.
+int CListColumn::PutCell(CListCtrl &list, int row, void *object, BOOL bInsertRow)
 {
     LVITEMA item;
     memset(&item, 0, sizeof item);
@@ -67,6 +62,8 @@ int CListColumn::SetItem(CListCtrl &list, int row, void *object)
         item.lParam = reinterpret_cast<LPARAM>(object);
     }
     FillItem(item, object);
+    if (m_nIndex == 0 && bInsertRow)
+        return list.InsertItem(&item);
     return list.SetItem(&item) ? row : -1;
 }
 

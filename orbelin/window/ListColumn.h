@@ -54,5 +54,7 @@ public:
     BOOL m_bWidthSaved;
 
 protected:
+    int PutCell(CListCtrl &list, int row, void *object, BOOL bInsertRow);
+
     CString m_strItemText;
 };

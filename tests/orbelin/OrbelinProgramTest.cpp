@@ -14,12 +14,14 @@
 #include "orbelin/OrbelinRes.h"
 #include "orbelin/window/StartMgrApp.h"
 #include "platform/framework/window/FrameworkWnd.h"
+#include "tests/orbelin/OrbelinRun.h"
 #include "tests/support/GuiDriver.h"
-#include "tests/support/MessageBoxCapture.h"
 #include "tests/support/RemoteGui.h"
 
 namespace {
 
+using orbtest::Buttons;
+using orbtest::OrbelinRun;
 using orbtest::OrbelinTest;
 
 const HKEY HKLM = HKEY_LOCAL_MACHINE;
@@ -27,11 +29,6 @@ const HKEY HKCU = HKEY_CURRENT_USER;
 const char kRun[] = ORBELIN_SOURCE_RUN;
 const char kRunServices[] = ORBELIN_SOURCE_RUN_SERVICES;
 const char kStateKey[] = "Software\\Bexolt\\Orbelin\\State";
-
-// The five buttons' states, in the page's order: Enable, Disable, Remove,
-// Properties, Run Now.
-typedef std::array<bool, 5> Buttons;
-const int kButtonIds[] = {IDC_ENABLE, IDC_DISABLE, IDC_REMOVE, IDC_PROPERTIES, IDC_RUN_NOW};
 
 std::string ReadState(const char *key)
 {
@@ -46,56 +43,6 @@ void WriteState(const char *key, const char *text)
 {
     SHSetValueA(HKCU, kStateKey, key, REG_SZ, text, static_cast<DWORD>(strlen(text) + 1));
 }
-
-// Orbelin's sheet as the test sees it from outside.
-class Sheet {
-public:
-    Sheet(tov::RemoteProgram &program, HWND hSheet) : m_program(program), m_hSheet(hSheet) {}
-
-    HWND Handle() const { return m_hSheet; }
-    HWND Page() const { return reinterpret_cast<HWND>(tov::SendTo(m_hSheet, PSM_GETCURRENTPAGEHWND)); }
-    HWND Tab() const { return reinterpret_cast<HWND>(tov::SendTo(m_hSheet, PSM_GETTABCONTROL)); }
-    tov::RemoteListView List() const { return tov::RemoteListView(m_program.Process(), GetDlgItem(Page(), IDC_ITEM_LIST)); }
-    std::vector<std::string> Tabs() const { return tov::RemoteTabTexts(m_program.Process(), Tab()); }
-    int ActiveTab() const { return static_cast<int>(tov::SendTo(Tab(), TCM_GETCURSEL)); }
-    void SelectPage(int index) { tov::SendTo(m_hSheet, PSM_SETCURSEL, static_cast<WPARAM>(index)); }
-    bool IsApplyAvailable() const { return IsWindowEnabled(GetDlgItem(m_hSheet, ID_APPLY_NOW)) != FALSE; }
-
-    // Selects rows, as a click would, and lets the loop idle.
-    void Select(const std::vector<int> &rows)
-    {
-        List().Select(rows);
-        tov::NudgeIdle(m_hSheet);
-    }
-    // A button of the page, clicked or not (a command is a command).
-    void Click(int id)
-    {
-        tov::ClickRemote(Page(), id);
-        tov::NudgeIdle(m_hSheet);
-    }
-    // The buttons come to these states at an idle moment.
-    bool WaitButtons(const Buttons &expected)
-    {
-        return tov::PumpUntil([&] { return Current() == expected; }, 10000);
-    }
-    Buttons Current() const
-    {
-        Buttons now;
-        for (size_t i = 0; i < now.size(); ++i)
-            now[i] = IsWindowEnabled(GetDlgItem(Page(), kButtonIds[i])) != FALSE;
-        return now;
-    }
-    // As a click would: the button's work, then the loop looks again.
-    void Press(int button)
-    {
-        tov::SendTo(m_hSheet, PSM_PRESSBUTTON, static_cast<WPARAM>(button));
-        tov::NudgeIdle(m_hSheet);
-    }
-
-private:
-    tov::RemoteProgram &m_program;
-    HWND m_hSheet;
-};
 
 // "10111": Enable, Disable, Remove, Properties, Run Now.
 std::string Show(const Buttons &b)
@@ -115,12 +62,6 @@ protected:
     }
 
     std::string Exe() const { return *m_programFolder / "Orbelin.exe"; }
-    bool Start(tov::RemoteProgram &program, const std::string &switches)
-    {
-        return program.Start("\"" + Exe() + "\" " + switches);
-    }
-    // The sheet is the window with an Apply button.
-    static HWND WaitForSheet(tov::RemoteProgram &program) { return program.WaitForWindow("Orbelin", ID_APPLY_NOW); }
 
     static std::string Live(HKEY root, const char *key, const char *name)
     {
@@ -145,10 +86,10 @@ TEST_F(OrbelinProgramTest, ExitImmediatelyRecordsEverySourceAndShowsNothing)
         MakeShortcut(Shortcut(CSIDL_STARTUP, "Group.lnk"), "C:\\apps\\sg.exe", "", "Group");
         MakeShortcut(Shortcut(CSIDL_COMMON_STARTUP, "Common.lnk"), "C:\\apps\\cs.exe", "", "Common");
 
-        tov::RemoteProgram orbelin;
-        ASSERT_TRUE(Start(orbelin, s));
+        OrbelinRun orbelin(Exe());
+        ASSERT_TRUE(orbelin.Start(s));
         int windows = -1;
-        EXPECT_EQ(0, orbelin.WaitForExit(30000, &windows));
+        EXPECT_EQ(0, orbelin.Program().WaitForExit(30000, &windows));
         EXPECT_EQ(0, windows);
         struct {
             HKEY root;
@@ -166,16 +107,16 @@ TEST_F(OrbelinProgramTest, ExitImmediatelyRecordsEverySourceAndShowsNothing)
 
 TEST_F(OrbelinProgramTest, NoItemsShowsThereIsNoStartupInfo)
 {
-    tov::RemoteProgram orbelin;
-    ASSERT_TRUE(Start(orbelin, ""));
-    HWND box = orbelin.WaitForWindow("Orbelin");
+    OrbelinRun orbelin(Exe());
+    ASSERT_TRUE(orbelin.Start(""));
+    HWND box = orbelin.Program().WaitForWindow("Orbelin");
     ASSERT_NE(nullptr, box);
     EXPECT_TRUE(tov::HasChildText(box, kNoStartupInfo));
     EXPECT_EQ(nullptr, GetDlgItem(box, ID_APPLY_NOW));
     EXPECT_EQ(nullptr, GetDlgItem(box, IDCANCEL)); // OK only
     tov::ClickRemote(box, IDOK);
     int windows = -1;
-    EXPECT_EQ(0, orbelin.WaitForExit(30000, &windows));
+    EXPECT_EQ(0, orbelin.Program().WaitForExit(30000, &windows));
     EXPECT_EQ(0, windows);
 }
 
@@ -184,11 +125,8 @@ TEST_F(OrbelinProgramTest, MixedSelectionEnablesOnlyTheDisabledItem)
 {
     SetLive(HKLM, kRun, "Alpha", "C:\\nothere\\alpha.exe /quiet");
     WriteRecord(HKLM, kRun, "Beta", "notepad.exe", "Beta's notes", 0);
-    tov::RemoteProgram orbelin;
-    ASSERT_TRUE(Start(orbelin, ""));
-    HWND hSheet = WaitForSheet(orbelin);
-    ASSERT_NE(nullptr, hSheet);
-    Sheet sheet(orbelin, hSheet);
+    OrbelinRun sheet(Exe());
+    ASSERT_TRUE(sheet.OpenSheet());
     EXPECT_EQ(std::vector<std::string>{"Machine Run"}, sheet.Tabs());
     tov::RemoteListView list = sheet.List();
     ASSERT_EQ((std::vector<std::string>{"Alpha", "Beta"}), list.Names());
@@ -212,8 +150,7 @@ TEST_F(OrbelinProgramTest, MixedSelectionEnablesOnlyTheDisabledItem)
     EXPECT_TRUE(sheet.WaitButtons({false, true, true, false, true})) << Show(sheet.Current());
     EXPECT_TRUE(sheet.IsApplyAvailable());
 
-    sheet.Press(PSBTN_OK);
-    EXPECT_EQ(0, orbelin.WaitForExit());
+    EXPECT_EQ(0, sheet.Close(PSBTN_OK));
     EXPECT_EQ("notepad.exe", Live(HKLM, kRun, "Beta"));
     EXPECT_EQ(1u, ReadRecord(HKLM, kRun, "Beta").flags);
     EXPECT_EQ("C:\\nothere\\alpha.exe /quiet", Live(HKLM, kRun, "Alpha"));
@@ -231,11 +168,8 @@ TEST_F(OrbelinProgramTest, DisableTakesEffectOnOkOnly)
         SCOPED_TRACE(r.button);
         Clear();
         SetLive(HKCU, kRun, "Gamma", "C:\\apps\\gamma.exe");
-        tov::RemoteProgram orbelin;
-        ASSERT_TRUE(Start(orbelin, ""));
-        HWND hSheet = WaitForSheet(orbelin);
-        ASSERT_NE(nullptr, hSheet);
-        Sheet sheet(orbelin, hSheet);
+        OrbelinRun sheet(Exe());
+        ASSERT_TRUE(sheet.OpenSheet());
         EXPECT_EQ(std::vector<std::string>{"User Run"}, sheet.Tabs());
         sheet.Select({0});
         EXPECT_TRUE(sheet.WaitButtons({false, true, true, true, true})) << Show(sheet.Current());
@@ -245,8 +179,7 @@ TEST_F(OrbelinProgramTest, DisableTakesEffectOnOkOnly)
         // Nothing happened yet.
         EXPECT_EQ("C:\\apps\\gamma.exe", Live(HKCU, kRun, "Gamma"));
 
-        sheet.Press(r.button);
-        EXPECT_EQ(0, orbelin.WaitForExit());
+        EXPECT_EQ(0, sheet.Close(r.button));
         EXPECT_EQ(r.live, Live(HKCU, kRun, "Gamma"));
         orbtest::Record record = ReadRecord(HKCU, kRun, "Gamma");
         EXPECT_TRUE(record.exists);
@@ -263,11 +196,8 @@ TEST_F(OrbelinProgramTest, RemoveTakesEffectOnApplyAndTheRowStaysGone)
         SetLive(HKLM, kRun, "Delta", "C:\\apps\\delta.exe");
         SetLive(HKLM, kRun, "Epsilon", "C:\\apps\\epsilon.exe");
         {
-            tov::RemoteProgram orbelin;
-            ASSERT_TRUE(Start(orbelin, ""));
-            HWND hSheet = WaitForSheet(orbelin);
-            ASSERT_NE(nullptr, hSheet);
-            Sheet sheet(orbelin, hSheet);
+            OrbelinRun sheet(Exe());
+            ASSERT_TRUE(sheet.OpenSheet());
             sheet.Select({0});
             EXPECT_TRUE(sheet.WaitButtons({false, true, true, true, true})) << Show(sheet.Current());
             sheet.Click(IDC_REMOVE);
@@ -283,20 +213,15 @@ TEST_F(OrbelinProgramTest, RemoveTakesEffectOnApplyAndTheRowStaysGone)
                 EXPECT_EQ(std::vector<std::string>{"Epsilon"}, sheet.List().Names());
                 EXPECT_FALSE(sheet.IsApplyAvailable());
             }
-            sheet.Press(PSBTN_CANCEL);
-            EXPECT_EQ(0, orbelin.WaitForExit());
+            EXPECT_EQ(0, sheet.Close(PSBTN_CANCEL));
         }
         EXPECT_EQ("C:\\apps\\epsilon.exe", Live(HKLM, kRun, "Epsilon"));
         // The next start lists what is still there.
-        tov::RemoteProgram again;
-        ASSERT_TRUE(Start(again, ""));
-        HWND hSheet = WaitForSheet(again);
-        ASSERT_NE(nullptr, hSheet);
-        Sheet sheet(again, hSheet);
+        OrbelinRun again(Exe());
+        ASSERT_TRUE(again.OpenSheet());
         EXPECT_EQ(apply ? std::vector<std::string>{"Epsilon"} : (std::vector<std::string>{"Delta", "Epsilon"}),
-                  sheet.List().Names());
-        sheet.Press(PSBTN_CANCEL);
-        EXPECT_EQ(0, again.WaitForExit());
+                  again.List().Names());
+        EXPECT_EQ(0, again.Close());
     }
 }
 
@@ -306,19 +231,15 @@ TEST_F(OrbelinProgramTest, RemoveLeavesLockedItems)
     WriteLockList("[Machine Run - Locked]\r\nZeta\r\n");
     SetLive(HKLM, kRun, "Eta", "C:\\apps\\eta.exe");
     SetLive(HKLM, kRun, "Zeta", "C:\\apps\\zeta.exe");
-    tov::RemoteProgram orbelin;
-    ASSERT_TRUE(Start(orbelin, ""));
-    HWND hSheet = WaitForSheet(orbelin);
-    ASSERT_NE(nullptr, hSheet);
-    Sheet sheet(orbelin, hSheet);
+    OrbelinRun sheet(Exe());
+    ASSERT_TRUE(sheet.OpenSheet());
     sheet.Select({1});
     EXPECT_TRUE(sheet.WaitButtons({false, false, false, true, true})) << Show(sheet.Current());
     sheet.Select({0, 1});
     EXPECT_TRUE(sheet.WaitButtons({false, false, false, false, true})) << Show(sheet.Current());
     sheet.Click(IDC_REMOVE);
     EXPECT_EQ(std::vector<std::string>{"Zeta"}, sheet.List().Names());
-    sheet.Press(PSBTN_OK);
-    EXPECT_EQ(0, orbelin.WaitForExit());
+    EXPECT_EQ(0, sheet.Close(PSBTN_OK));
     EXPECT_EQ("(none)", Live(HKLM, kRun, "Eta"));
     EXPECT_FALSE(ReadRecord(HKLM, kRun, "Eta").exists);
     EXPECT_EQ("C:\\apps\\zeta.exe", Live(HKLM, kRun, "Zeta"));
@@ -336,11 +257,8 @@ TEST_F(OrbelinProgramTest, RunNowStartsTheSelectedEntries)
     WriteRecord(HKLM, kRun, "Pi", (probe + " " + pi).c_str(), "Pi", 0);
     SetLive(HKLM, kRun, "Rho", probe + " " + rho);
     MakeShortcut(Shortcut(CSIDL_STARTUP, "Omicron.lnk"), probe, omicron, "Omicron");
-    tov::RemoteProgram orbelin;
-    ASSERT_TRUE(Start(orbelin, ""));
-    HWND hSheet = WaitForSheet(orbelin);
-    ASSERT_NE(nullptr, hSheet);
-    Sheet sheet(orbelin, hSheet);
+    OrbelinRun sheet(Exe());
+    ASSERT_TRUE(sheet.OpenSheet());
     ASSERT_EQ((std::vector<std::string>{"Pi", "Rho", "Xi"}), sheet.List().Names());
     sheet.Select({0, 2});
     EXPECT_TRUE(sheet.WaitButtons({true, true, true, false, true})) << Show(sheet.Current());
@@ -362,8 +280,7 @@ TEST_F(OrbelinProgramTest, RunNowStartsTheSelectedEntries)
     EXPECT_TRUE(tov::PumpUntil([&] { return tov::FileExists(omicron); }, 20000));
     // Nothing was changed by running.
     EXPECT_FALSE(sheet.IsApplyAvailable());
-    sheet.Press(PSBTN_CANCEL);
-    EXPECT_EQ(0, orbelin.WaitForExit());
+    EXPECT_EQ(0, sheet.Close(PSBTN_CANCEL));
 }
 
 TEST_F(OrbelinProgramTest, StartupWelcomesAndCanTurnOrbelinsStartOff)
@@ -389,9 +306,9 @@ TEST_F(OrbelinProgramTest, StartupWelcomesAndCanTurnOrbelinsStartOff)
         // A moved entry the migration disabled.
         WriteRecord(HKLM, kRun, "Theta", "C:\\apps\\theta.exe", "Theta", kOrbelinFlagDisabledByMigration);
 
-        tov::RemoteProgram orbelin;
-        ASSERT_TRUE(Start(orbelin, r.switches));
-        HWND welcome = orbelin.WaitForWindow("Orbelin", IDC_DISPLAY_AT_START);
+        OrbelinRun orbelin(Exe());
+        ASSERT_TRUE(orbelin.Start(r.switches));
+        HWND welcome = orbelin.Program().WaitForWindow("Orbelin", IDC_DISPLAY_AT_START);
         ASSERT_NE(nullptr, welcome);
         EXPECT_EQ(BST_CHECKED, tov::SendTo(GetDlgItem(welcome, IDC_DISPLAY_AT_START), BM_GETCHECK));
         EXPECT_TRUE(tov::HasChildText(welcome, "Welcome to Orbelin!"));
@@ -399,12 +316,11 @@ TEST_F(OrbelinProgramTest, StartupWelcomesAndCanTurnOrbelinsStartOff)
             tov::SendTo(GetDlgItem(welcome, IDC_DISPLAY_AT_START), BM_SETCHECK, BST_UNCHECKED);
         tov::SendTo(welcome, WM_COMMAND, r.answer == kEscape ? IDCANCEL : IDOK);
         if (r.sheet) {
-            HWND hSheet = WaitForSheet(orbelin);
-            ASSERT_NE(nullptr, hSheet);
-            Sheet(orbelin, hSheet).Press(PSBTN_CANCEL);
+            ASSERT_TRUE(orbelin.WaitForSheet());
+            orbelin.Press(PSBTN_CANCEL);
         }
         int windows = -1;
-        EXPECT_EQ(0, orbelin.WaitForExit(30000, &windows));
+        EXPECT_EQ(0, orbelin.Program().WaitForExit(30000, &windows));
         if (!r.sheet) {
             EXPECT_EQ(0, windows) << "no window after the welcome";
         }
@@ -431,59 +347,51 @@ TEST_F(OrbelinProgramTest, SizePositionPageAndColumnWidthsComeBackOnTheNextRun)
     const RECT placed = {90, 80, 850, 600};
     std::array<LONG, 4> listMargins, buttonMargins;
     {
-        tov::RemoteProgram orbelin;
-        ASSERT_TRUE(Start(orbelin, ""));
-        HWND hSheet = WaitForSheet(orbelin);
-        ASSERT_NE(nullptr, hSheet);
-        Sheet sheet(orbelin, hSheet);
+        OrbelinRun sheet(Exe());
+        ASSERT_TRUE(sheet.OpenSheet());
         EXPECT_EQ((std::vector<std::string>{"Machine Run", "User Run"}), sheet.Tabs());
         HWND hList = sheet.List().Handle(), hEnable = GetDlgItem(sheet.Page(), IDC_ENABLE);
-        listMargins = Margins(hSheet, hList);
-        buttonMargins = Margins(hSheet, hEnable);
+        listMargins = Margins(sheet.Handle(), hList);
+        buttonMargins = Margins(sheet.Handle(), hEnable);
         RECT before, area;
-        GetWindowRect(hSheet, &before);
+        GetWindowRect(sheet.Handle(), &before);
         EXPECT_LT(before.right - before.left, placed.right - placed.left);
         // Nothing stored yet: the middle of the screen.
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
         EXPECT_LE(abs((before.left + before.right) - (area.left + area.right)), 1);
         EXPECT_LE(abs((before.top + before.bottom) - (area.top + area.bottom)), 1);
-        SetWindowPos(hSheet, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+        SetWindowPos(sheet.Handle(), nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         // The list keeps its distance to the four edges, the buttons theirs
         // to the top and the right.
-        EXPECT_EQ(listMargins, Margins(hSheet, hList));
-        std::array<LONG, 4> now = Margins(hSheet, hEnable);
+        EXPECT_EQ(listMargins, Margins(sheet.Handle(), hList));
+        std::array<LONG, 4> now = Margins(sheet.Handle(), hEnable);
         EXPECT_EQ(buttonMargins[1], now[1]);
         EXPECT_EQ(buttonMargins[2], now[2]);
         tov::SendTo(hList, LVM_SETCOLUMNWIDTH, 0, 200);
         sheet.SelectPage(1);
         EXPECT_EQ(1, sheet.ActiveTab());
         // A page first shown now fills the grown sheet too.
-        EXPECT_EQ(listMargins, Margins(hSheet, sheet.List().Handle()));
-        sheet.Press(PSBTN_CANCEL);
-        EXPECT_EQ(0, orbelin.WaitForExit());
+        EXPECT_EQ(listMargins, Margins(sheet.Handle(), sheet.List().Handle()));
+        EXPECT_EQ(0, sheet.Close(PSBTN_CANCEL));
     }
     EXPECT_EQ("1;90,80,850,600,1,0", ReadState("StartUp position"));
     EXPECT_EQ("200", ReadState("Machine Run Name width"));
     EXPECT_EQ("(none)", ReadState("User Run Name width"));
 
-    tov::RemoteProgram orbelin;
-    ASSERT_TRUE(Start(orbelin, ""));
-    HWND hSheet = WaitForSheet(orbelin);
-    ASSERT_NE(nullptr, hSheet);
-    Sheet sheet(orbelin, hSheet);
+    OrbelinRun sheet(Exe());
+    ASSERT_TRUE(sheet.OpenSheet());
     RECT rc;
-    GetWindowRect(hSheet, &rc);
+    GetWindowRect(sheet.Handle(), &rc);
     EXPECT_TRUE(EqualRect(&rc, &placed)) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
     EXPECT_EQ(1, sheet.ActiveTab());
-    EXPECT_EQ(listMargins, Margins(hSheet, sheet.List().Handle()));
+    EXPECT_EQ(listMargins, Margins(sheet.Handle(), sheet.List().Handle()));
     EXPECT_EQ(128, sheet.List().ColumnWidth(0));
     sheet.SelectPage(0);
-    EXPECT_EQ(listMargins, Margins(hSheet, sheet.List().Handle()));
+    EXPECT_EQ(listMargins, Margins(sheet.Handle(), sheet.List().Handle()));
     EXPECT_EQ(200, sheet.List().ColumnWidth(0));
     EXPECT_EQ(256, sheet.List().ColumnWidth(1));
-    sheet.Press(PSBTN_CANCEL);
-    EXPECT_EQ(0, orbelin.WaitForExit());
+    EXPECT_EQ(0, sheet.Close(PSBTN_CANCEL));
 }
 
 TEST_F(OrbelinProgramTest, StoredPageThisRunDoesNotHaveIsIgnored)
@@ -491,19 +399,15 @@ TEST_F(OrbelinProgramTest, StoredPageThisRunDoesNotHaveIsIgnored)
     SetLive(HKLM, kRun, "Lambda", "C:\\apps\\lambda.exe");
     SetLive(HKCU, kRun, "Mu", "C:\\apps\\mu.exe");
     WriteState("StartUp position", "7;90,80,850,600,1,0");
-    tov::RemoteProgram orbelin;
-    ASSERT_TRUE(Start(orbelin, ""));
-    HWND hSheet = WaitForSheet(orbelin);
-    ASSERT_NE(nullptr, hSheet);
-    Sheet sheet(orbelin, hSheet);
+    OrbelinRun sheet(Exe());
+    ASSERT_TRUE(sheet.OpenSheet());
     RECT rc;
-    GetWindowRect(hSheet, &rc);
+    GetWindowRect(sheet.Handle(), &rc);
     EXPECT_EQ(90, rc.left);
     EXPECT_EQ(850, rc.right);
     EXPECT_EQ(0, sheet.ActiveTab());
     EXPECT_EQ(sheet.Page(), GetParent(sheet.List().Handle()));
-    sheet.Press(PSBTN_CANCEL);
-    EXPECT_EQ(0, orbelin.WaitForExit());
+    EXPECT_EQ(0, sheet.Close(PSBTN_CANCEL));
     EXPECT_EQ("0;90,80,850,600,1,0", ReadState("StartUp position"));
 }
 

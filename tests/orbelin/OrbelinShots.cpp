@@ -14,12 +14,10 @@
 #include "orbelin/OrbelinRecords.h"
 #include "orbelin/OrbelinRes.h"
 #include "platform/framework/FrameworkRes.h"
+#include "tests/orbelin/OrbelinRun.h"
 #include "tests/support/RemoteGui.h"
 
 namespace {
-
-// The property sheet's Apply button: only the sheet has one.
-const int kApplyButton = 0x3021;
 
 // The fixture's helpers, outside a test.
 class Fixtures : public orbtest::OrbelinTest {
@@ -79,91 +77,72 @@ void Shoot(const char *name, HWND hWnd)
     tov::PumpUntil([&] { return GetFileAttributesA(taken.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000);
 }
 
-HWND StartSheet(tov::RemoteProgram &orbelin, const char *switches = "")
+// The sheet, moved where the pictures expect it.
+bool OpenSheet(orbtest::OrbelinRun &orbelin)
 {
-    if (!orbelin.Start("\"" + g_exe + "\" " + switches))
-        return nullptr;
-    return orbelin.WaitForWindow("Orbelin", kApplyButton);
-}
-
-void Press(HWND hSheet, int button)
-{
-    tov::SendTo(hSheet, PSM_PRESSBUTTON, static_cast<WPARAM>(button));
-    tov::NudgeIdle(hSheet);
-}
-
-tov::RemoteListView List(tov::RemoteProgram &orbelin, HWND hSheet)
-{
-    HWND hPage = reinterpret_cast<HWND>(tov::SendTo(hSheet, PSM_GETCURRENTPAGEHWND));
-    return tov::RemoteListView(orbelin.Process(), GetDlgItem(hPage, IDC_ITEM_LIST));
+    if (!orbelin.OpenSheet())
+        return false;
+    SetWindowPos(orbelin.Handle(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 void SheetScene()
 {
-    tov::RemoteProgram orbelin;
-    HWND hSheet = StartSheet(orbelin);
-    if (!hSheet)
+    orbtest::OrbelinRun orbelin(g_exe);
+    if (!OpenSheet(orbelin))
         return;
-    SetWindowPos(hSheet, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    tov::RemoteListView list = List(orbelin, hSheet);
     // The locked entry selected: it cannot be enabled, disabled or removed.
-    list.Select({list.Find("Antivirus")});
-    tov::NudgeIdle(hSheet);
-    Shoot("orbelin-sheet", hSheet);
-    Press(hSheet, PSBTN_CANCEL);
-    orbelin.WaitForExit();
+    orbelin.Select({orbelin.List().Find("Antivirus")});
+    Shoot("orbelin-sheet", orbelin.Handle());
+    orbelin.Close();
+}
+
+// A modal dialog of the program, opened by a posted message, photographed
+// where the pictures expect it and closed.
+void DialogScene(orbtest::OrbelinRun &orbelin, const char *name, const char *caption, int x, int y)
+{
+    if (HWND hDialog = orbelin.Program().WaitForWindow(caption)) {
+        SetWindowPos(hDialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Shoot(name, hDialog);
+        tov::SendTo(hDialog, WM_COMMAND, IDCANCEL);
+    }
 }
 
 void PropertiesScene()
 {
-    tov::RemoteProgram orbelin;
-    HWND hSheet = StartSheet(orbelin);
-    if (!hSheet)
+    orbtest::OrbelinRun orbelin(g_exe);
+    if (!OpenSheet(orbelin))
         return;
-    SetWindowPos(hSheet, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    tov::RemoteListView list = List(orbelin, hSheet);
-    list.Select({list.Find("Registry Editor")});
-    HWND hPage = reinterpret_cast<HWND>(tov::SendTo(hSheet, PSM_GETCURRENTPAGEHWND));
+    orbelin.Select({orbelin.List().Find("Registry Editor")});
     // The dialog runs modally inside the click: post it.
+    HWND hPage = orbelin.Page();
     PostMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_PROPERTIES, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(hPage, IDC_PROPERTIES)));
-    if (HWND hDialog = orbelin.WaitForWindow("Properties")) {
-        SetWindowPos(hDialog, nullptr, 80, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        Shoot("orbelin-properties", hDialog);
-        tov::SendTo(hDialog, WM_COMMAND, IDCANCEL);
-    }
-    Press(hSheet, PSBTN_CANCEL);
-    orbelin.WaitForExit();
-}
-
-void WelcomeScene()
-{
-    tov::RemoteProgram orbelin;
-    if (!orbelin.Start("\"" + g_exe + "\" /Startup"))
-        return;
-    if (HWND hWelcome = orbelin.WaitForWindow("Orbelin", IDC_DISPLAY_AT_START)) {
-        Shoot("orbelin-welcome", hWelcome);
-        tov::SendTo(hWelcome, WM_COMMAND, IDOK);
-    }
-    if (HWND hSheet = orbelin.WaitForWindow("Orbelin", kApplyButton))
-        Press(hSheet, PSBTN_CANCEL);
-    orbelin.WaitForExit();
+    DialogScene(orbelin, "orbelin-properties", "Properties", 80, 120);
+    orbelin.Close();
 }
 
 void AboutScene()
 {
-    tov::RemoteProgram orbelin;
-    HWND hSheet = StartSheet(orbelin);
-    if (!hSheet)
+    orbtest::OrbelinRun orbelin(g_exe);
+    if (!OpenSheet(orbelin))
         return;
-    PostMessageA(hSheet, WM_SYSCOMMAND, ID_APP_ABOUT, 0);
-    if (HWND hAbout = orbelin.WaitForWindow("About Orbelin")) {
-        SetWindowPos(hAbout, nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        Shoot("orbelin-about", hAbout);
-        tov::SendTo(hAbout, WM_COMMAND, IDOK);
+    PostMessageA(orbelin.Handle(), WM_SYSCOMMAND, ID_APP_ABOUT, 0);
+    DialogScene(orbelin, "orbelin-about", "About Orbelin", 40, 40);
+    orbelin.Close();
+}
+
+void WelcomeScene()
+{
+    orbtest::OrbelinRun orbelin(g_exe);
+    if (!orbelin.Start("/Startup"))
+        return;
+    if (HWND hWelcome = orbelin.Program().WaitForWindow("Orbelin", IDC_DISPLAY_AT_START)) {
+        Shoot("orbelin-welcome", hWelcome);
+        tov::SendTo(hWelcome, WM_COMMAND, IDOK);
     }
-    Press(hSheet, PSBTN_CANCEL);
-    orbelin.WaitForExit();
+    if (orbelin.WaitForSheet())
+        orbelin.Close();
 }
 
 } // namespace

@@ -217,6 +217,54 @@ TEST_F(WindowStateTest, ListsWithoutANameSaveNoWidths)
     EXPECT_EQ(0, pColumn->m_writes);
 }
 
+// The list asks its parent for what it does not hold; the parent hands the
+// request back to the list, which asks the cell's column, in either form.
+TEST_F(WindowStateTest, DisplayRequestsGoToTheCellsColumn)
+{
+    TestWindow parent;
+    CColumnListCtrl list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, CRect(0, 0, 380, 200), &parent.Wnd(), 1000));
+    list.AddColumn(new CTextColumn("One"));
+    list.AddColumn(new CTextColumn("Two"));
+    list.CreateColumns();
+    static const char row[] = "a row's text";
+    for (bool wide : {false, true}) {
+        SCOPED_TRACE(wide);
+        for (int column : {1, 5}) {
+            char text[64];
+            wchar_t wtext[64];
+            memset(text, 'x', sizeof text);
+            wmemset(wtext, L'x', 64);
+            NMLVDISPINFOA ansi = {};
+            NMLVDISPINFOW utf16 = {};
+            NMHDR &hdr = wide ? utf16.hdr : ansi.hdr;
+            hdr.hwndFrom = list.m_hWnd;
+            hdr.idFrom = 1000;
+            hdr.code = wide ? LVN_GETDISPINFOW : LVN_GETDISPINFOA;
+            ansi.item.mask = utf16.item.mask = LVIF_TEXT | LVIF_IMAGE;
+            ansi.item.iSubItem = utf16.item.iSubItem = column;
+            ansi.item.lParam = utf16.item.lParam = reinterpret_cast<LPARAM>(row);
+            ansi.item.iImage = utf16.item.iImage = 0x7777;
+            ansi.item.pszText = text;
+            utf16.item.pszText = wtext;
+            ansi.item.cchTextMax = utf16.item.cchTextMax = 64;
+            parent.Wnd().SendMessage(WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&hdr));
+            UINT mask = wide ? utf16.item.mask : ansi.item.mask;
+            int image = wide ? utf16.item.iImage : ansi.item.iImage;
+            std::string answer = wide ? std::string(wtext, wtext + wcslen(wtext)) : std::string(text);
+            if (column == 1) {
+                EXPECT_EQ("a row's text", answer);
+                EXPECT_EQ(I_IMAGENONE, image);
+                EXPECT_TRUE(mask & LVIF_DI_SETITEM);
+            } else {
+                // Beyond the columns nothing is answered.
+                EXPECT_EQ(0x7777, image);
+                EXPECT_FALSE(mask & LVIF_DI_SETITEM);
+            }
+        }
+    }
+}
+
 TEST_F(WindowStateTest, PlacementTexts)
 {
     TestWindow window;
