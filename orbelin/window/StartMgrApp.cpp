@@ -13,7 +13,6 @@ const char kNoStartupInfo[] = "There is no startup info.";
 namespace {
 
 const char kMakerKey[] = "Bexolt";
-const char kLockListFile[] = "Orbelin.dat";
 
 const BX_ABOUT_IDS kOrbelinAboutIds = {IDD_ORBELIN_ABOUT,  IDC_ABOUT_PICTURE,      IDC_ABOUT_TITLE,
                                        IDC_ABOUT_VERSION, IDC_ABOUT_INSTALLED_BY, IDC_ABOUT_WEB_ADDRESS};
@@ -48,7 +47,7 @@ BOOL CStartMgrApp::InitInstance()
         return FALSE;
     SetRegistryKey(kMakerKey);
     CStartupSource::SetProgramFolder(GetModuleFolder());
-    m_strLockListPath.Format("%s%s", static_cast<LPCSTR>(GetModuleFolder()), kLockListFile);
+    m_strLockListPath = CStartupSource::GetLockListPath();
 
     // Loading the pages' sources records every live entry.
     OwningPtrVector<CStartupSource> sources;

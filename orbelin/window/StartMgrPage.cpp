@@ -19,10 +19,6 @@ END_MESSAGE_MAP()
 const UINT CStartMgrPage::s_buttonIds[kButtonCount] = {IDC_ENABLE, IDC_DISABLE, IDC_REMOVE, IDC_PROPERTIES,
                                                        IDC_RUN_NOW};
 
-namespace {
-const char kStateSection[] = "State";
-} // namespace
-
 CStartMgrPage::CStartMgrPage(UINT nIDCaption, CStartupSource *pSource)
     : CResizablePage(IDD_STARTMGR_PAGE, nIDCaption), m_pSource(pSource), m_bButtonsDue(TRUE), m_nSelected(0),
       m_nWantEnabled(0), m_nLocked(0)

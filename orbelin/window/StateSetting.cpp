@@ -2,9 +2,7 @@
 
 #include <limits.h>
 
-namespace {
 const char kStateSection[] = "State";
-} // namespace
 
 CStateSetting::CStateSetting() : m_strSection(kStateSection) {}
 

@@ -8,6 +8,9 @@
 
 #include "platform/framework/Framework.h"
 
+// "State": the section of every setting here.
+extern const char kStateSection[];
+
 class CStateSetting {
 public:
     CStateSetting();
