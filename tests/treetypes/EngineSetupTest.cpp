@@ -90,18 +90,31 @@ TEST_F(EngineSetup, FourteenFilesOnAFreshFolder)
                  base->FindTypeRuleSet(100)->GetAt(0)->GetRules().GetAt(0)->GetName());
 }
 
-TEST_F(EngineSetup, OnlyMissingFilesAreWrittenAndTheUsersAreKept)
+TEST_F(EngineSetup, OnlyMissingOrDamagedFilesAreWrittenAndTheUsersAreKept)
 {
     WriteAll();
     std::map<std::string, std::string> before;
     for (const char *name : kNames)
         ASSERT_TRUE(tov::ReadFileBytes(Path(name), &before[name]));
     ASSERT_TRUE(DeleteFileA(Path("Pst-AddOn").c_str()));
-    ASSERT_TRUE(tov::WriteFileBytes(Path("Base"), "the user's own rule set"));
+    // The user's own version of "Base": a rule set that holds one type.
+    {
+        CGlobalRuleSet mine;
+        mine.GetTypeRuleSet(114);
+        ASSERT_TRUE(mine.Save(Path("Base").c_str()));
+    }
+    std::string users;
+    ASSERT_TRUE(tov::ReadFileBytes(Path("Base"), &users));
+    // Damaged: cut short inside the content, and not a rule set at all.
+    ASSERT_TRUE(tov::WriteFileBytes(Path("Null"), before["Null"].substr(0, 10)));
+    ASSERT_TRUE(tov::WriteFileBytes(Path("Ini-AddOn"), before["Ini-AddOn"].substr(0, 20)));
+    ASSERT_TRUE(tov::WriteFileBytes(Path("Desktop-AddOn"), "not a rule set"));
+    tov::MessageBoxCapture boxes(IDOK);
     WriteAll();
+    EXPECT_EQ(0u, boxes.Count()) << boxes.LastText();
     std::string bytes;
     ASSERT_TRUE(tov::ReadFileBytes(Path("Base"), &bytes));
-    EXPECT_EQ("the user's own rule set", bytes);
+    EXPECT_EQ(users, bytes);
     ASSERT_TRUE(tov::FileExists(Path("Pst-AddOn")));
     std::unique_ptr<CGlobalRuleSet> pst = Load({"Pst-AddOn"});
     ASSERT_EQ(1, pst->GetCount());
