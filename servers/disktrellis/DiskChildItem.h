@@ -14,6 +14,16 @@ public:
 
     void FromFindData(const WIN32_FIND_DATAA &data);
     void FromProps(const BYTE *block);
+    // The attributes that may be given to a file or folder. A received
+    // block's word can hold anything, and bits beyond these are the
+    // FILE_FLAG_* bits of CreateFileA (delete on close, overlapped, no
+    // buffering): never taken from another computer.
+    DWORD GetSettableAttributes() const
+    {
+        return m_attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY |
+                               FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    }
 
     DWORD m_attributes = 0;
     FILETIME m_lastWrite = {};

@@ -266,6 +266,40 @@ TEST_F(Disktrellis, CreatedFileTakesTheBlocksAttributesAndTimes)
     EXPECT_EQ("", bytes);
 }
 
+// A received block's attribute word reaches the file only with its
+// attribute bits: the FILE_FLAG_* bits that share the word never change how
+// the file is opened (deleted on close, overlapped, unbuffered).
+TEST_F(Disktrellis, BlockFlagsNeverReachTheOpen)
+{
+    const struct {
+        const char *name;
+        DWORD flag;
+    } cases[] = {
+        {"delete-on-close", FILE_FLAG_DELETE_ON_CLOSE},
+        {"overlapped", FILE_FLAG_OVERLAPPED},
+        {"no-buffering", FILE_FLAG_NO_BUFFERING},
+        {"write-through and backup", FILE_FLAG_WRITE_THROUGH | FILE_FLAG_BACKUP_SEMANTICS},
+        {"posix and random access", FILE_FLAG_POSIX_SEMANTICS | FILE_FLAG_RANDOM_ACCESS},
+    };
+    for (const auto &c : cases) {
+        BXDISKPROPS block = {};
+        block.dwAttributes = FILE_ATTRIBUTE_HIDDEN | c.flag;
+        std::string name = std::string(c.name) + ".txt";
+        {
+            Ptr<IBxLeaf> leaf;
+            ASSERT_EQ(S_OK, CreateLeaf(m_dir.Path(), name.c_str(), 0x1021, &block, &leaf)) << c.name;
+            Ptr<IStream> stream;
+            ASSERT_EQ(S_OK, leaf->QueryInterface(IID_IStream, reinterpret_cast<void **>(&stream)));
+            EXPECT_EQ(S_OK, tov::WriteAll(stream, "payload")) << c.name;
+        }
+        std::string bytes = "garbage";
+        EXPECT_TRUE(tov::ReadFileBytes(m_dir / name, &bytes)) << c.name;
+        EXPECT_EQ("payload", bytes) << c.name;
+        DWORD attributes = GetFileAttributesA((m_dir / name).c_str());
+        EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN)) << c.name;
+    }
+}
+
 TEST_F(Disktrellis, BlockSizes)
 {
     BYTE block[64] = {};
