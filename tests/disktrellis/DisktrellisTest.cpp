@@ -72,6 +72,108 @@ FILETIME Time(DWORD high, DWORD low)
     return t;
 }
 
+// Points one imported function of a loaded module elsewhere for the life of
+// the object (the module's import address table slot is rewritten).
+class ImportPatch {
+public:
+    ImportPatch(HMODULE module, const char *function, void *replacement)
+    {
+        auto *base = reinterpret_cast<BYTE *>(module);
+        auto *dos = reinterpret_cast<IMAGE_DOS_HEADER *>(base);
+        auto *nt = reinterpret_cast<IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY &dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto *desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR *>(base + dir.VirtualAddress);
+             dir.VirtualAddress && desc->Name; ++desc) {
+            if (lstrcmpiA(reinterpret_cast<char *>(base + desc->Name), "kernel32.dll") != 0)
+                continue;
+            auto *names = reinterpret_cast<IMAGE_THUNK_DATA *>(base + desc->OriginalFirstThunk);
+            auto *slots = reinterpret_cast<IMAGE_THUNK_DATA *>(base + desc->FirstThunk);
+            for (; names->u1.AddressOfData; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                    continue;
+                auto *byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME *>(base + names->u1.AddressOfData);
+                if (strcmp(reinterpret_cast<char *>(byName->Name), function) == 0) {
+                    m_slot = reinterpret_cast<void **>(&slots->u1.Function);
+                    m_original = Swap(replacement);
+                    return;
+                }
+            }
+        }
+    }
+    ~ImportPatch()
+    {
+        if (m_slot)
+            Swap(m_original);
+    }
+    ImportPatch(const ImportPatch &) = delete;
+    ImportPatch &operator=(const ImportPatch &) = delete;
+    bool IsActive() const { return m_slot != nullptr; }
+
+private:
+    void *Swap(void *to)
+    {
+        DWORD old = 0;
+        VirtualProtect(m_slot, sizeof *m_slot, PAGE_READWRITE, &old);
+        void *was = *m_slot;
+        *m_slot = to;
+        VirtualProtect(m_slot, sizeof *m_slot, old, &old);
+        return was;
+    }
+    void **m_slot = nullptr;
+    void *m_original = nullptr;
+};
+
+// Windows refuses to write over or delete a read-only file, also for an
+// administrator; Wine running as root does not. For the life of the object
+// Disktrellis's own calls get Windows' answer, so its retries run; names in
+// "locked" are refused whatever their attributes (a file the user may not
+// change), so the retry fails too.
+class StrictReadOnly {
+public:
+    explicit StrictReadOnly(std::set<std::string> locked = {})
+        : m_create(Module(), "CreateFileA", reinterpret_cast<void *>(&Create)),
+          m_delete(Module(), "DeleteFileA", reinterpret_cast<void *>(&Delete)),
+          m_remove(Module(), "RemoveDirectoryA", reinterpret_cast<void *>(&Remove))
+    {
+        s_locked = std::move(locked);
+        s_refusals = 0;
+    }
+    ~StrictReadOnly() { s_locked.clear(); }
+    bool IsActive() const { return m_create.IsActive() && m_delete.IsActive() && m_remove.IsActive(); }
+    static int Refusals() { return s_refusals; }
+
+private:
+    static HMODULE Module() { return GetModuleHandleA("Disktrellis.dll"); }
+    static bool Refused(LPCSTR name, bool changes)
+    {
+        DWORD attributes = GetFileAttributesA(name);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !changes)
+            return false;
+        if (!(attributes & FILE_ATTRIBUTE_READONLY) && !s_locked.count(name))
+            return false;
+        ++s_refusals;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return true;
+    }
+    static HANDLE WINAPI Create(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES sa,
+                                    DWORD disposition, DWORD flags, HANDLE templ)
+    {
+        bool changes = (access & (GENERIC_WRITE | GENERIC_ALL)) || disposition == CREATE_ALWAYS ||
+                       disposition == TRUNCATE_EXISTING;
+        if (Refused(name, changes))
+            return INVALID_HANDLE_VALUE;
+        return CreateFileA(name, access, share, sa, disposition, flags, templ);
+    }
+    static BOOL WINAPI Delete(LPCSTR name) { return !Refused(name, true) && DeleteFileA(name); }
+    static BOOL WINAPI Remove(LPCSTR name) { return !Refused(name, true) && RemoveDirectoryA(name); }
+
+    ImportPatch m_create, m_delete, m_remove;
+    static std::set<std::string> s_locked;
+    static int s_refusals;
+};
+std::set<std::string> StrictReadOnly::s_locked;
+int StrictReadOnly::s_refusals;
+
 class Disktrellis : public ::testing::Test {
 protected:
     void SetUp() override
@@ -256,14 +358,32 @@ TEST_F(Disktrellis, CreatedFileTakesTheBlocksAttributesAndTimes)
     EXPECT_TRUE(tov::ReadFileBytes(path, &bytes));
     EXPECT_EQ("payload", bytes);
 
-    // Created again over the read-only file: replaced (the attribute is
-    // cleared for the retry where the system refuses the first try).
+    // Created again over the read-only file, which the system refuses:
+    // the attribute is cleared for one retry, and the file is replaced.
     {
+        StrictReadOnly strict;
+        ASSERT_TRUE(strict.IsActive());
         Ptr<IBxLeaf> leaf;
         ASSERT_EQ(S_OK, CreateLeaf(m_dir.Path(), "made.txt", 0x1021, nullptr, &leaf));
+        EXPECT_EQ(1, StrictReadOnly::Refusals());
     }
     EXPECT_TRUE(tov::ReadFileBytes(path, &bytes));
     EXPECT_EQ("", bytes);
+    EXPECT_FALSE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY);
+
+    // When the retry is refused as well, the file keeps its attribute.
+    ASSERT_TRUE(tov::WriteFileBytes(path, "kept"));
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        StrictReadOnly strict({path});
+        Ptr<IBxLeaf> leaf;
+        EXPECT_EQ(STG_E_ACCESSDENIED, CreateLeaf(m_dir.Path(), "made.txt", 0x1021, nullptr, &leaf));
+        EXPECT_EQ(2, StrictReadOnly::Refusals());
+    }
+    EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(tov::ReadFileBytes(path, &bytes));
+    EXPECT_EQ("kept", bytes);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 // A received block's attribute word reaches the file only with its
@@ -406,8 +526,24 @@ TEST_F(Disktrellis, Deletes)
     tov::WriteFileBytes(m_dir / "ro.txt", "x");
     SetFileAttributesA((m_dir / "ro.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     std::wstring base = tov::Wide(m_dir.Path());
-    EXPECT_EQ(S_OK, m_manager->DeleteBxLeaf(L"ro.txt", base.c_str(), 0));
+    {
+        // The system refuses the read-only file; the retry without the
+        // attribute deletes it.
+        StrictReadOnly strict;
+        ASSERT_TRUE(strict.IsActive());
+        EXPECT_EQ(S_OK, m_manager->DeleteBxLeaf(L"ro.txt", base.c_str(), 0));
+        EXPECT_EQ(1, StrictReadOnly::Refusals());
+    }
     EXPECT_FALSE(tov::FileExists(m_dir / "ro.txt"));
+    tov::WriteFileBytes(m_dir / "locked.txt", "x");
+    SetFileAttributesA((m_dir / "locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    {
+        StrictReadOnly strict({m_dir / "locked.txt"});
+        EXPECT_EQ(STG_E_ACCESSDENIED, m_manager->DeleteBxLeaf(L"locked.txt", base.c_str(), 0));
+        EXPECT_EQ(2, StrictReadOnly::Refusals());
+    }
+    EXPECT_TRUE(GetFileAttributesA((m_dir / "locked.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesA((m_dir / "locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(STG_E_FILENOTFOUND, m_manager->DeleteBxLeaf(L"ro.txt", base.c_str(), 0));
     EXPECT_EQ(STG_E_FILENOTFOUND, m_manager->DeleteBxTree(tov::Wide(m_dir / "full").c_str(), 0));
     Ptr<IBxTree> full;
