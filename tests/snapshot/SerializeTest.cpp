@@ -174,7 +174,7 @@ TEST(SerializeTest, DamagedCountsAreRejected)
     }
 }
 
-TEST(SerializeTest, UnknownTreeTypesAreDamagedFiles)
+TEST(SerializeTest, UnknownTreeTypesAndTooManyTaskBranchesAreDamaged)
 {
     DiskType disk;
     const std::string rootRecord = S("Disk") + C(3) + C(77) + C(0);
@@ -200,6 +200,19 @@ TEST(SerializeTest, UnknownTreeTypesAreDamagedFiles)
         CTreeBranchList list2;
         EXPECT_EQ(CArchiveException::badIndex,
                   ArchiveCause([&] { list2.Serialize(bad.Load(C(1) + C(TREETYPE_REGISTRY) + branch), &machine); }));
+
+        // A task's list holds at most 1024 branches, also when every record is there.
+        const std::string tiny = C(TREETYPE_DISK) + S("") + C(3) + S("") + S("") + C(0x20) + S("");
+        for (DWORD n : {1024u, 1025u}) {
+            std::string bytes = "\xFE" + std::string(1, static_cast<char>(n & 0xFF)) + C(n >> 8);
+            for (DWORD i = 0; i < n; ++i)
+                bytes += tiny;
+            MemArchive mem;
+            CTreeBranchList many;
+            int cause = ArchiveCause([&] { many.Serialize(mem.Load(bytes), &machine); });
+            EXPECT_EQ(n > 1024 ? CArchiveException::badIndex : -1, cause) << n;
+            EXPECT_EQ(n > 1024 ? 0u : 1024u, many.GetCount()) << n;
+        }
     }
 }
 
