@@ -248,7 +248,42 @@ CArcArchive *CArcHelper::OpenLoadFile(LPCSTR lpszName)
         ReportTransferError(lpszName, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC, FALSE);
         return nullptr;
     }
+    if (file->IsKindOf(RUNTIME_CLASS(CSpanFile)))
+        m_pSpan = static_cast<CSpanFile *>(file);
     return CreateLoadArchive(file, TRUE);
+}
+
+namespace {
+
+// A spanned file's end is quiet for the life of the object.
+class CQuietEnd {
+public:
+    explicit CQuietEnd(CSpanFile *pSpan) : m_pSpan(pSpan)
+    {
+        if (m_pSpan)
+            m_pSpan->SetEndIsQuiet(TRUE);
+    }
+    ~CQuietEnd()
+    {
+        if (m_pSpan)
+            m_pSpan->SetEndIsQuiet(FALSE);
+    }
+    CQuietEnd(const CQuietEnd &) = delete;
+    CQuietEnd &operator=(const CQuietEnd &) = delete;
+
+private:
+    CSpanFile *m_pSpan;
+};
+
+} // namespace
+
+BOOL CArcHelper::IsAtEndOfFile(CArcArchive &ar)
+{
+    if (m_bRemote)
+        return TRUE;
+    CQuietEnd quiet(m_pSpan);
+    BYTE next = 0;
+    return ar.Read(&next, 1) == 0;
 }
 
 CArcArchive *CArcHelper::OpenStoreChannel(CFile *pChannel, LPCSTR lpszChannelName)

@@ -87,7 +87,7 @@ CString CSpanFile::VolumePath(LPCSTR lpszFirst, int nVolume)
 CSpanFile::CSpanFile(CFile *pFirst, UINT nOpenFlags, DWORD dwVolumeSize)
     : m_pFile(nullptr), m_nVolumeSize(dwVolumeSize ? dwVolumeSize : DefaultVolumeSize), m_nPosition(0),
       m_nLength(0), m_nVolume(0), m_nBytesBefore(0), m_nOpenFlags(nOpenFlags),
-      m_bWriting((nOpenFlags & (modeWrite | modeReadWrite)) != 0)
+      m_bWriting((nOpenFlags & (modeWrite | modeReadWrite)) != 0), m_bEndIsQuiet(FALSE)
 {
     if (pFirst) {
         m_strPath = pFirst->GetFilePath();
@@ -178,13 +178,18 @@ void CSpanFile::CloseCurrent()
     ClosePart(file);
 }
 
-void CSpanFile::NextPart(BOOL bAsk)
+void CSpanFile::LeavePart()
 {
     m_nBytesBefore += m_nLength;
     m_nLength = 0;
     m_nPosition = 0;
     CloseCurrent();
     ++m_nVolume;
+}
+
+void CSpanFile::NextPart(BOOL bAsk)
+{
+    LeavePart();
     CFile *file = OpenPartWaiting(m_nVolume, bAsk);
     if (!file)
         ThrowErrorId(IDS_NEXT_FILE_FAILED);
@@ -240,7 +245,16 @@ UINT CSpanFile::Read(void *lpBuf, UINT nCount)
     // An empty volume is no end: go on until a volume gives something (or
     // the user gives up on the next disk).
     while (n == 0) {
-        NextPart(FALSE);
+        if (m_bEndIsQuiet) {
+            CFileException error;
+            CFile *next = g_pOpener->OpenVolume(VolumePath(m_strPath, m_nVolume + 1), m_nOpenFlags, &error);
+            if (!next)
+                return 0;
+            LeavePart();
+            Adopt(next);
+        } else {
+            NextPart(FALSE);
+        }
         n = m_pFile->Read(lpBuf, nCount);
     }
     m_nPosition += n;

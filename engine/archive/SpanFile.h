@@ -59,6 +59,11 @@ public:
     // Writing: the volumes made so far, first to last.
     const std::vector<CString> &GetWrittenVolumes() const { return m_written; }
 
+    // While set, reading at the end of a volume moves on only to a next
+    // volume that is already there, and otherwise reports the end: a reader
+    // that makes sure nothing follows its data asks for no disk.
+    void SetEndIsQuiet(BOOL bQuiet) { m_bEndIsQuiet = bQuiet; }
+
     // The path of volume n of a chain whose first volume is lpszFirst.
     static CString VolumePath(LPCSTR lpszFirst, int nVolume);
 
@@ -76,6 +81,8 @@ protected:
     void Adopt(CFile *pFile);
     // Closes the current volume and opens the next one.
     void NextPart(BOOL bAsk);
+    // Closes the current volume, counting its bytes, and steps to the next number.
+    void LeavePart();
     // A fresh volume that took nothing before its disk was full: delete it
     // and make it again, under the same number, on the next disk.
     void ReplacePart();
@@ -90,6 +97,7 @@ protected:
     ULONGLONG m_nBytesBefore;
     UINT m_nOpenFlags;
     BOOL m_bWriting;
+    BOOL m_bEndIsQuiet;
     CString m_strPath;
     std::vector<CString> m_written;
 };

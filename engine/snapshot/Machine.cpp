@@ -269,5 +269,9 @@ BOOL CMachineArcHelper::Body(CArcArchive &ar)
         if (!scope.Step())
             return FALSE;
     }
+    // Nothing follows the last root's content: bytes that do are the
+    // surplus of a record that held more children than it announced.
+    if (!ar.IsStoring() && !IsAtEndOfFile(ar))
+        AfxThrowArchiveException(CArchiveException::badIndex);
     return TRUE;
 }

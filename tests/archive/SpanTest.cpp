@@ -92,6 +92,26 @@ TEST(SpanFile, EmptyVolumeDoesNotEndReading)
     EXPECT_EQ(0u, boxes.Count());
 }
 
+// A reader that makes sure nothing follows its data: volumes that are there
+// are read on, and the end of the last one is the end, asking for no disk.
+TEST(SpanFile, QuietEndReadsOnlyVolumesThatAreThere)
+{
+    tov::TempDir dir;
+    tov::MessageBoxCapture boxes(IDOK);
+    ASSERT_TRUE(tov::WriteFileBytes(dir / "q.qdv", "0123456789"));
+    ASSERT_TRUE(tov::WriteFileBytes(dir / "q_2.qdv", ""));
+    ASSERT_TRUE(tov::WriteFileBytes(dir / "q_3.qdv", "abc"));
+    CSpanFile span(nullptr, ReadFlags, 10);
+    ASSERT_TRUE(span.Open((dir / "q.qdv").c_str(), ReadFlags));
+    EXPECT_EQ("012345", ReadAll(span, 6));
+    span.SetEndIsQuiet(TRUE);
+    EXPECT_EQ("6789abc", ReadAll(span, 20));
+    char c = 'x';
+    EXPECT_EQ(0u, span.Read(&c, 1));
+    EXPECT_EQ(13u, span.GetPosition64());
+    EXPECT_EQ(0u, boxes.Count());
+}
+
 TEST(SpanFile, ZeroVolumeSizeIsRefused)
 {
     DWORD before = CArcHelper::GetMaxFileSize();

@@ -143,6 +143,9 @@ TEST(SerializeTest, SubtreeWithoutChildrenLoadedIsItsDataAlone)
     EXPECT_EQ('X', next);
 }
 
+// A record with more children than it announced cannot be told here: its
+// surplus is what the reader takes next. The snapshot file refuses the bytes
+// left after its last record (SnapshotFile.ExactBytes).
 TEST(SerializeTest, DamagedCountsAreRejected)
 {
     const std::string head = S("K") + C(0); // a registry key's own data
@@ -161,8 +164,6 @@ TEST(SerializeTest, DamagedCountsAreRejected)
          CArchiveException::badIndex},
         {"a leaf where only subtrees were announced", head + C(1) + C(0) + C(2) + leaf + std::string(8, '\0'),
          CArchiveException::badIndex},
-        {"more children than announced", head + C(0) + C(1) + C(2) + leaf + C(2) + leaf + C(3) + key,
-         -1 /* the surplus is simply not read */},
         {"fewer children than announced", head + C(0) + C(2) + C(2) + leaf, CArchiveException::endOfFile},
     };
     for (const Case &c : cases) {
