@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "ImportPatch.h"
 #include "ServerClient.h"
 #include "TestSupport.h"
 
@@ -72,57 +73,6 @@ FILETIME Time(DWORD high, DWORD low)
     return t;
 }
 
-// Points one imported function of a loaded module elsewhere for the life of
-// the object (the module's import address table slot is rewritten).
-class ImportPatch {
-public:
-    ImportPatch(HMODULE module, const char *function, void *replacement)
-    {
-        auto *base = reinterpret_cast<BYTE *>(module);
-        auto *dos = reinterpret_cast<IMAGE_DOS_HEADER *>(base);
-        auto *nt = reinterpret_cast<IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
-        const IMAGE_DATA_DIRECTORY &dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        for (auto *desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR *>(base + dir.VirtualAddress);
-             dir.VirtualAddress && desc->Name; ++desc) {
-            if (lstrcmpiA(reinterpret_cast<char *>(base + desc->Name), "kernel32.dll") != 0)
-                continue;
-            auto *names = reinterpret_cast<IMAGE_THUNK_DATA *>(base + desc->OriginalFirstThunk);
-            auto *slots = reinterpret_cast<IMAGE_THUNK_DATA *>(base + desc->FirstThunk);
-            for (; names->u1.AddressOfData; ++names, ++slots) {
-                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                    continue;
-                auto *byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME *>(base + names->u1.AddressOfData);
-                if (strcmp(reinterpret_cast<char *>(byName->Name), function) == 0) {
-                    m_slot = reinterpret_cast<void **>(&slots->u1.Function);
-                    m_original = Swap(replacement);
-                    return;
-                }
-            }
-        }
-    }
-    ~ImportPatch()
-    {
-        if (m_slot)
-            Swap(m_original);
-    }
-    ImportPatch(const ImportPatch &) = delete;
-    ImportPatch &operator=(const ImportPatch &) = delete;
-    bool IsActive() const { return m_slot != nullptr; }
-
-private:
-    void *Swap(void *to)
-    {
-        DWORD old = 0;
-        VirtualProtect(m_slot, sizeof *m_slot, PAGE_READWRITE, &old);
-        void *was = *m_slot;
-        *m_slot = to;
-        VirtualProtect(m_slot, sizeof *m_slot, old, &old);
-        return was;
-    }
-    void **m_slot = nullptr;
-    void *m_original = nullptr;
-};
-
 // Windows refuses to write over or delete a read-only file, also for an
 // administrator; Wine running as root does not. For the life of the object
 // Disktrellis's own calls get Windows' answer, so its retries run; names in
@@ -131,9 +81,9 @@ private:
 class StrictReadOnly {
 public:
     explicit StrictReadOnly(std::set<std::string> locked = {})
-        : m_create(Module(), "CreateFileA", reinterpret_cast<void *>(&Create)),
-          m_delete(Module(), "DeleteFileA", reinterpret_cast<void *>(&Delete)),
-          m_remove(Module(), "RemoveDirectoryA", reinterpret_cast<void *>(&Remove))
+        : m_create(Module(), "kernel32.dll", "CreateFileA", reinterpret_cast<void *>(&Create)),
+          m_delete(Module(), "kernel32.dll", "DeleteFileA", reinterpret_cast<void *>(&Delete)),
+          m_remove(Module(), "kernel32.dll", "RemoveDirectoryA", reinterpret_cast<void *>(&Remove))
     {
         s_locked = std::move(locked);
         s_refusals = 0;
@@ -167,7 +117,7 @@ private:
     static BOOL WINAPI Delete(LPCSTR name) { return !Refused(name, true) && DeleteFileA(name); }
     static BOOL WINAPI Remove(LPCSTR name) { return !Refused(name, true) && RemoveDirectoryA(name); }
 
-    ImportPatch m_create, m_delete, m_remove;
+    tov::ImportPatch m_create, m_delete, m_remove;
     static std::set<std::string> s_locked;
     static int s_refusals;
 };
