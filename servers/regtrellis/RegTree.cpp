@@ -55,7 +55,7 @@ void CRegTree::ReadChildren(CBxChildList *children)
         std::unique_ptr<CRegChildItem> item(new (std::nothrow) CRegChildItem);
         if (!value || !item)
             continue;
-        item->m_kind = value->GetType();
+        item->SetValueType(value->GetType());
         item->m_name = value->GetNameString();
         item->m_size = value->GetSize();
         children->push_back(std::move(item));

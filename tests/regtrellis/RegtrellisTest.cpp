@@ -306,6 +306,45 @@ TEST_F(Regtrellis, KeyRecordsCarryTheirLastWriteTime)
     EXPECT_EQ(nullptr, stat.pwcsName);
 }
 
+// Keys and values are told by how they were listed: a value whose type
+// number is the key kind (217) is a leaf, read and written with that type.
+TEST_F(Regtrellis, ValueOfTheKeyKindsNumberIsALeaf)
+{
+    HKEY sub = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(m_fixture.Key(), "Sub", &sub));
+    RegCloseKey(sub);
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(m_fixture.Key(), "Odd", 0, BXREG_KIND_KEY,
+                                            reinterpret_cast<const BYTE *>("abc"), 3));
+    Ptr<IBxTree> tree;
+    ASSERT_EQ(S_OK, OpenTree(m_fixture.FullPath(), &tree));
+    std::vector<tov::TreeRecord> children = tov::ListChildren(tree);
+    ASSERT_EQ(2u, children.size());
+    EXPECT_EQ("Sub", children[0].name);
+    EXPECT_EQ(1u, children[0].type);
+    EXPECT_EQ("Odd", children[1].name);
+    EXPECT_EQ(2u, children[1].type);
+    EXPECT_EQ(3u, children[1].size);
+    EXPECT_EQ("k=217", KindText(children[1]));
+
+    Ptr<IBxLeaf> leaf;
+    ASSERT_EQ(S_OK, tree->OpenBxLeaf(L"Odd", nullptr, STGM_SHARE_DENY_WRITE, 0, &leaf));
+    tov::TreeRecord info = tov::InfoOf(leaf);
+    EXPECT_EQ(2u, info.type);
+    EXPECT_EQ("k=217", KindText(info));
+
+    // Written back from its block, it keeps the number.
+    BXREGPROPS block = {};
+    block.dwKind = BXREG_KIND_KEY;
+    {
+        Ptr<IBxLeaf> made;
+        ASSERT_EQ(S_OK, tree->CreateBxLeaf(L"Made", 0x1021, sizeof block, reinterpret_cast<BYTE *>(&block), &made));
+        EXPECT_EQ(2u, tov::InfoOf(made).type);
+    }
+    DWORD type = 0;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(m_fixture.Key(), "Made", nullptr, &type, nullptr, nullptr));
+    EXPECT_EQ(static_cast<DWORD>(BXREG_KIND_KEY), type);
+}
+
 TEST_F(Regtrellis, ValuesAreWrittenWithTheirTypes)
 {
     Ptr<IBxTree> tree;
