@@ -203,6 +203,25 @@ TEST_F(EngineSetup, RealItemsUnderBaseAndTheShippedGroups)
         EXPECT_EQ(c.action, action.GetAction()) << c.what;
         EXPECT_EQ(c.kind, action.GetSpecialKind()) << c.what;
     }
+    // "Move files only" moves the documents saved on the desktops, and no
+    // shortcut (also where the new computer has none of that name).
+    std::unique_ptr<CGlobalRuleSet> filesOnly = Load({"Base", "FilesOnly-AddOn"});
+    for (const char *title : {"Desktop", "Common Desktop"}) {
+        EXPECT_FALSE(IsAnyExcluded(rulestest::Gather(*filesOnly->FindTypeRuleSet(100), title, ""))) << title;
+        for (int exists : {0, 1}) {
+            EXPECT_EQ(0, Judge(*filesOnly, {100, title, "", {}, "Letter.doc", true, exists}).GetAction()) << title;
+            EXPECT_EQ(0, Judge(*filesOnly, {100, title, "", {"Project"}, "Plan.xls", true, exists}).GetAction()) << title;
+            for (const char *shortcut : {"App.lnk", "Dos Game.pif"})
+                EXPECT_EQ(1, Judge(*filesOnly, {100, title, "", {}, shortcut, true, exists}).GetAction())
+                    << title << " " << shortcut << " " << exists;
+        }
+    }
+    // Nor anywhere else; the folders of shortcuts stay out altogether.
+    EXPECT_EQ(1, Judge(*filesOnly, {100, "Personal", "", {"Links"}, "Site.lnk", true, 0}).GetAction());
+    EXPECT_TRUE(IsAnyExcluded(rulestest::Gather(*filesOnly->FindTypeRuleSet(100), "Start Menu", "")));
+    // Without it, a desktop's shortcuts move as shortcuts do.
+    EXPECT_EQ(4, Judge(*base, {100, "Desktop", "", {}, "App.lnk", true, 0}).GetAction());
+
     // The start-up folders leave the migration with Orbelin's add-on.
     for (const char *title : {"Startup", "Common Startup"}) {
         EXPECT_FALSE(IsAnyExcluded(rulestest::Gather(*base->FindTypeRuleSet(100), title, ""))) << title;
