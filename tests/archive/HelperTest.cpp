@@ -199,7 +199,33 @@ TEST_F(HelperTest, ByteCounts)
 
     StringHelper readPlain(g_arcTypeVan);
     ASSERT_TRUE(readPlain.LoadFromFile(Path("b.qdv").c_str()));
-    EXPECT_EQ(9u + 11u, readPlain.count); // what the payload took, not what was fetched
+    EXPECT_EQ(9u + 11u, readPlain.count);
+
+    // Loading, the count is what the payload took, not what the archive
+    // fetched into its buffer: read halfway, the rest is fetched already.
+    struct Halfway : CArcHelper {
+        Halfway() : CArcHelper(g_arcTypeVan) { m_bCompress = FALSE; }
+        BOOL Body(CArcArchive &ar) override
+        {
+            CString first = "0123456789", second = "abcdefghijklmnopqrstuvwxyz";
+            if (ar.IsStoring()) {
+                WriteArcString(ar, first);
+                WriteArcString(ar, second);
+                return TRUE;
+            }
+            ReadArcString(ar, first);
+            fetched = ar.GetFileByteCount();
+            count = ar.GetByteCount();
+            ReadArcString(ar, second);
+            return TRUE;
+        }
+        ULONGLONG fetched = 0, count = 0;
+    };
+    Halfway storeHalf, loadHalf;
+    ASSERT_TRUE(storeHalf.StoreToFile(Path("h.qdv").c_str()));
+    ASSERT_TRUE(loadHalf.LoadFromFile(Path("h.qdv").c_str()));
+    EXPECT_EQ(9u + 11u + 27u, loadHalf.fetched);
+    EXPECT_EQ(9u + 11u, loadHalf.count);
 
     StringHelper packed(g_arcTypeVan, "0123456789");
     ASSERT_TRUE(packed.StoreToFile(Path("c.qdv").c_str()));
