@@ -1,23 +1,25 @@
-#include "TolvaApp.h"
+#include "app/TolvaApp.h"
 
-#include "ArcHelper.h"
-#include "ProgressBase.h"
-#include "SpanFile.h"
-#include "TasksRes.h"
-#include "WaitDialog.h"
+#include "app/controlcenter/progress/WaitDialog.h"
+#include "engine/archive/ArcHelper.h"
+#include "engine/archive/SpanFile.h"
+#include "engine/tasks/services/ProgressBase.h"
 
-#include "DiskTreeType.h"
-#include "IniTreeType.h"
-#include "Machine.h"
-#include "RegTreeType.h"
+#include "engine/snapshot/DiskTreeType.h"
+#include "engine/snapshot/IniTreeType.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/RegTreeType.h"
 
-#include "GlobalRuleSet.h"
-#include "MigModMenuList.h"
-#include "RuleFiles.h"
-#include "RuleSetRef.h"
+#include "engine/rules/GlobalRuleSet.h"
+#include "engine/rules/MigModMenuList.h"
+#include "engine/rules/RuleFiles.h"
+#include "engine/rules/RuleSetRef.h"
+#include "engine/rules/RulesRes.h"
 
-#include "AfxMsgBox.h"
-#include "AppRes.h"
+#include "app/resources/AppRes.h"
+#include "platform/framework/AfxMsgBox.h"
+
+#include "orbelin/OrbelinRecords.h"
 
 // The three tree types live from static construction to the end.
 CDiskTreeType g_diskTreeType;
@@ -231,7 +233,9 @@ BOOL CTolvaApp::InitSubsystems()
             return FALSE;
         }
     }
-    // 7. The computer joins the project.                   [project]
+    // 7. This computer joins the project, which owns it from then on. Until
+    //    the program has a project, the application keeps it and deletes it
+    //    in ExitInstance.
 
     // 8. The undo ring.
     m_undoRing.SetFolder(GetProgramFilePath("Logs", ""));
@@ -239,10 +243,13 @@ BOOL CTolvaApp::InitSubsystems()
     m_undoRing.SetExtension(GetDocExtension(docVan));
     m_undoRing.Scan();
 
-    // 9. The parallel ports (their number does not matter here).
-    //                                                       [parallel ports]
-    // 10. The network; a failure returns FALSE.             [network]
-    // 11. The main frame's poll timer.                      [main frame]
+    // 9. The parallel ports are counted; a computer without one offers no
+    //    cable transfer, which is no reason to stop.
+    // 10. The network starts listening for the other computer; when it
+    //     cannot, it has said why, and the program ends.
+    // 11. The main frame polls for discovery messages every two seconds.
+    // The program has no cable, network or main frame yet: steps 9 to 11
+    // come with them.
     return TRUE;
 }
 
@@ -312,7 +319,7 @@ void CTolvaApp::LaunchStartupManager()
 
     // The path is quoted: a folder with blanks must not start something else.
     CString cmd;
-    cmd.Format("\"%s\" /ExitImmediately", static_cast<LPCSTR>(m_strStartupManagerExe));
+    cmd.Format("\"%s\" /" ORBELIN_SWITCH_EXIT_IMMEDIATELY, static_cast<LPCSTR>(m_strStartupManagerExe));
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};

@@ -4,8 +4,8 @@
 // restart of Windows.
 #pragma once
 
-#include "BxApp.h"
-#include "FileNameRing.h"
+#include "applib/BxApp.h"
+#include "engine/tasks/services/FileNameRing.h"
 
 #include <vector>
 

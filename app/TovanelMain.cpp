@@ -1,6 +1,6 @@
 // Tovanel's one application object and its entry point: the framework's
 // start-up runs it.
-#include "TolvaApp.h"
+#include "app/TolvaApp.h"
 
 CTolvaApp theApp;
 

@@ -1,4 +1,4 @@
-#include "BxApp.h"
+#include "applib/BxApp.h"
 
 #include <string.h>
 

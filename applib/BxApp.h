@@ -4,7 +4,7 @@
 // beside the framework's per-user profile (still reachable as CWinApp::).
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 class CBxApp : public CWinApp {
 public:

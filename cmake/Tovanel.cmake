@@ -10,6 +10,10 @@ endif()
 if(NOT CMAKE_BUILD_TYPE)
     set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
 endif()
+# One include root: every header is named by its path from the top of the
+# source tree ("engine/archive/ArcHelper.h"), generated headers by their path
+# from the top of the build tree ("servers/contract/BxTreeContract.h").
+include_directories(${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 # Nothing but system DLLs at run time.
 add_link_options(-static -static-libgcc -static-libstdc++)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_SOURCE_DIR} -I${CMAKE_BINARY_DIR}")
@@ -72,4 +76,15 @@ endfunction()
 function(tov_install_program_folder)
     get_property(targets GLOBAL PROPERTY TOV_DELIVERABLES)
     add_custom_target(program_folder ALL DEPENDS ${targets})
+endfunction()
+
+# tov_windowless(target...): libraries that never show a window (the engine,
+# the servers, the framework's core, the application base). The headers of
+# the framework's window half refuse to compile in them
+# (platform/framework/window/WindowHalf.h); tools/check-layout checks the
+# rest of the layers.
+function(tov_windowless)
+    foreach(target IN LISTS ARGN)
+        target_compile_definitions(${target} PRIVATE TOV_WINDOWLESS)
+    endforeach()
 endfunction()

@@ -1,4 +1,4 @@
-#include "DualString.h"
+#include "common/DualString.h"
 
 #include <mbstring.h>
 #include <stdlib.h>

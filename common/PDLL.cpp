@@ -1,4 +1,4 @@
-#include "PDLL.h"
+#include "common/PDLL.h"
 
 #include <stdlib.h>
 #include <string.h>

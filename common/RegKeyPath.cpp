@@ -1,4 +1,4 @@
-#include "RegKeyPath.h"
+#include "common/RegKeyPath.h"
 
 #include <mbstring.h>
 #include <string.h>

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "DualString.h"
+#include "common/DualString.h"
 
 class CRegKeyValue {
 public:

@@ -1,4 +1,4 @@
-#include "AboutDialog.h"
+#include "app/controlcenter/AboutDialog.h"
 
 IMPLEMENT_DYNAMIC(CAboutDialog, CBxAboutDialog)
 IMPLEMENT_DYNAMIC(CBexoltDialog, CDialog)

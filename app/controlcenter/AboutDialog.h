@@ -3,7 +3,7 @@
 // credits.
 #pragma once
 
-#include "BxAboutDialog.h"
+#include "applib/dialogs/BxAboutDialog.h"
 
 class CAboutDialog : public CBxAboutDialog {
     DECLARE_DYNAMIC(CAboutDialog)

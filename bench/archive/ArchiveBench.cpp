@@ -1,7 +1,7 @@
 // Storing through the archive stack (buffered archive, compressing stream,
 // spanned file) against raw zlib deflate of the same bytes in memory.
 //   archive_bench [megabytes]   (default 64)
-#include "ArcHelper.h"
+#include "engine/archive/ArcHelper.h"
 
 #include <zlib.h>
 

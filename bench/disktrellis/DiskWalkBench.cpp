@@ -5,8 +5,8 @@
 
 #include <stdio.h>
 
-#include "ServerClient.h"
-#include "TestSupport.h"
+#include "tests/support/ServerClient.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Snapshot of 100,000 files through the disk server: time to read and
 // serialise it, time to load it back, and the memory the nodes take
 // (heap bytes, block overheads and names included).
-#include "BxContract.h"
-#include "SnapshotNodes.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
-#include "TreeType.h"
+#include "engine/snapshot/SnapshotNodes.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
+#include "engine/snapshot/TreeType.h"
+#include "servers/contract/BxContract.h"
 
-#include "ArcArchive.h"
-#include "ProgressScope.h"
+#include "engine/archive/ArcArchive.h"
+#include "engine/tasks/services/ProgressScope.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "AccumFile.h"
+#include "engine/archive/AccumFile.h"
 
 IMPLEMENT_DYNAMIC(CAccumFile, CFile)
 

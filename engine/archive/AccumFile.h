@@ -2,7 +2,7 @@
 // layer can count the bytes of transfers larger than 4 GB.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 class CAccumFile : public CFile {
     DECLARE_DYNAMIC(CAccumFile)

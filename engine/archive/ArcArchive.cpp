@@ -1,8 +1,8 @@
-#include "ArcArchive.h"
+#include "engine/archive/ArcArchive.h"
 
-#include "AccumFile.h"
-#include "ArcHelper.h"
-#include "SpanFile.h"
+#include "engine/archive/AccumFile.h"
+#include "engine/archive/ArcHelper.h"
+#include "engine/archive/SpanFile.h"
 
 namespace {
 CArcArchive::BYTECOUNT_HOOK g_pfnByteCount = nullptr;

@@ -8,7 +8,7 @@
 // bytes without terminator. String arrays: a count, then each string.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 class CArcHelper;
 

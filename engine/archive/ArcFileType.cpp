@@ -1,4 +1,4 @@
-#include "ArcFileType.h"
+#include "engine/archive/ArcFileType.h"
 
 void CArcFileType::Init(DWORD dwSignature, DWORD dwVersion)
 {

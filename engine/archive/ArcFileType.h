@@ -2,7 +2,7 @@
 // versions a reader accepts.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 // A four-character signature: the first character is the most significant
 // byte ('MVan' = 0x4D56616E), so a file stored little-endian begins with the

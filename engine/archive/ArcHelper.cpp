@@ -1,10 +1,10 @@
-#include "ArcHelper.h"
+#include "engine/archive/ArcHelper.h"
 
-#include "ArchiveRes.h"
-#include "BxException.h"
-#include "CompressFile.h"
-#include "SpanFile.h"
-#include "ValidateFile.h"
+#include "engine/archive/ArchiveRes.h"
+#include "engine/archive/BxException.h"
+#include "engine/archive/CompressFile.h"
+#include "engine/archive/SpanFile.h"
+#include "engine/archive/ValidateFile.h"
 
 #include <string.h>
 

@@ -23,8 +23,8 @@
 // helper reports them) or returns 0 after telling the user itself.
 #pragma once
 
-#include "ArcArchive.h"
-#include "ArcFileType.h"
+#include "engine/archive/ArcArchive.h"
+#include "engine/archive/ArcFileType.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "BxException.h"
+#include "engine/archive/BxException.h"
 
 IMPLEMENT_DYNAMIC(CBxException, CException)
 

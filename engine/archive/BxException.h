@@ -3,7 +3,7 @@
 // archive layer as one message box.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 class CBxException : public CException {
     DECLARE_DYNAMIC(CBxException)

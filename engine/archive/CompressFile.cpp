@@ -1,7 +1,7 @@
-#include "CompressFile.h"
+#include "engine/archive/CompressFile.h"
 
-#include "ArchiveRes.h"
-#include "BxException.h"
+#include "engine/archive/ArchiveRes.h"
+#include "engine/archive/BxException.h"
 
 #include <string.h>
 

@@ -6,7 +6,7 @@
 // expands until the inner file has no more bytes.
 #pragma once
 
-#include "ForwardFile.h"
+#include "engine/archive/ForwardFile.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "ForwardFile.h"
+#include "engine/archive/ForwardFile.h"
 
 IMPLEMENT_DYNAMIC(CForwardFile, CNotFile)
 

@@ -4,7 +4,7 @@
 // constructing each over the one below; deleting the top deletes all.
 #pragma once
 
-#include "NotFile.h"
+#include "engine/archive/NotFile.h"
 
 class CForwardFile : public CNotFile {
     DECLARE_DYNAMIC(CForwardFile)

@@ -1,4 +1,4 @@
-#include "NotFile.h"
+#include "engine/archive/NotFile.h"
 
 IMPLEMENT_DYNAMIC(CNotFile, CAccumFile)
 

@@ -2,7 +2,7 @@
 // disk operations (opening, seeking, locking, writing) are refused.
 #pragma once
 
-#include "AccumFile.h"
+#include "engine/archive/AccumFile.h"
 
 class CNotFile : public CAccumFile {
     DECLARE_DYNAMIC(CNotFile)

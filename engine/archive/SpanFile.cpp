@@ -1,7 +1,7 @@
-#include "SpanFile.h"
+#include "engine/archive/SpanFile.h"
 
-#include "ArchiveRes.h"
-#include "BxException.h"
+#include "engine/archive/ArchiveRes.h"
+#include "engine/archive/BxException.h"
 
 #include <algorithm>
 

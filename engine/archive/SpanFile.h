@@ -5,7 +5,7 @@
 // for the disk that holds it when it cannot be opened.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "ValidateFile.h"
+#include "engine/archive/ValidateFile.h"
 
-#include "ArchiveRes.h"
-#include "BxException.h"
+#include "engine/archive/ArchiveRes.h"
+#include "engine/archive/BxException.h"
 
 #include <string.h>
 #include <zlib.h>

@@ -10,7 +10,7 @@
 // sends the byte 3 in place of a block type.
 #pragma once
 
-#include "ForwardFile.h"
+#include "engine/archive/ForwardFile.h"
 
 class CValidateFile : public CForwardFile {
     DECLARE_DYNAMIC(CValidateFile)

@@ -1,7 +1,7 @@
-#include "GlobalRuleSet.h"
+#include "engine/rules/GlobalRuleSet.h"
 
-#include "ArcArchive.h"
-#include "RuleSetArcHelper.h"
+#include "engine/archive/ArcArchive.h"
+#include "engine/rules/RuleSetArcHelper.h"
 
 #include <utility>
 

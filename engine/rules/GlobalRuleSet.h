@@ -4,7 +4,7 @@
 // already merges the file into it.
 #pragma once
 
-#include "TypeRuleSet.h"
+#include "engine/rules/TypeRuleSet.h"
 
 class CGlobalRuleSet {
 public:

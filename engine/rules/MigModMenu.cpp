@@ -1,7 +1,7 @@
-#include "MigModMenu.h"
+#include "engine/rules/MigModMenu.h"
 
-#include "RuleFiles.h"
-#include "RuleSetRef.h"
+#include "engine/rules/RuleFiles.h"
+#include "engine/rules/RuleSetRef.h"
 
 #include <mbstring.h>
 

@@ -3,7 +3,7 @@
 // merged when it is not; lines are grouped into menus (pages).
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 #include <vector>
 

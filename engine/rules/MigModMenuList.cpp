@@ -1,6 +1,6 @@
-#include "MigModMenuList.h"
+#include "engine/rules/MigModMenuList.h"
 
-#include "RuleFiles.h"
+#include "engine/rules/RuleFiles.h"
 
 #include <mbstring.h>
 

@@ -2,8 +2,8 @@
 // "Advanced Menu List" section.
 #pragma once
 
-#include "MigModMenu.h"
-#include "OwningPtrVector.h"
+#include "common/OwningPtrVector.h"
+#include "engine/rules/MigModMenu.h"
 
 class MigModMenuList {
 public:

@@ -1,6 +1,6 @@
-#include "PatternList.h"
+#include "engine/rules/PatternList.h"
 
-#include "ArcArchive.h"
+#include "engine/archive/ArcArchive.h"
 
 #include <mbstring.h>
 #include <string.h>

@@ -4,7 +4,7 @@
 // included; "?" exactly one character; everything else stands for itself.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 #include <vector>
 

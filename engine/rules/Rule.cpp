@@ -1,7 +1,7 @@
-#include "Rule.h"
+#include "engine/rules/Rule.h"
 
-#include "ArcArchive.h"
-#include "RuleContext.h"
+#include "engine/archive/ArcArchive.h"
+#include "engine/rules/RuleContext.h"
 
 #include <string.h>
 

@@ -4,8 +4,8 @@
 // the next rule.
 #pragma once
 
-#include "PatternList.h"
-#include "RuleAction.h"
+#include "engine/rules/PatternList.h"
+#include "engine/rules/RuleAction.h"
 
 class CRuleContext;
 

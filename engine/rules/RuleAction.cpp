@@ -1,6 +1,6 @@
-#include "RuleAction.h"
+#include "engine/rules/RuleAction.h"
 
-#include "ArcArchive.h"
+#include "engine/archive/ArcArchive.h"
 
 void CRuleAction::ApplyTo(DWORD &flags) const
 {

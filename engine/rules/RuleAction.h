@@ -2,7 +2,7 @@
 // bits 0-2 and, for a special copy, the special-copy kind in bits 3-7.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 class CArcArchive;
 

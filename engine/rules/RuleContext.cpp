@@ -1,7 +1,7 @@
-#include "RuleContext.h"
+#include "engine/rules/RuleContext.h"
 
-#include "NVTree.h"
-#include "TreeBranch.h"
+#include "engine/snapshot/NVTree.h"
+#include "engine/snapshot/TreeBranch.h"
 
 CRuleContext::CRuleContext(CNVTree *pParent, CTreeBranch *pBranch)
     : m_bExistsOnTarget(0), m_pNode(nullptr), m_pBranch(pBranch), m_pParent(pParent), m_bPathBuilt(false)

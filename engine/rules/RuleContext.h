@@ -2,7 +2,7 @@
 // one per parent subtree and sets it again for each child.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 class CNNode;
 class CNVTree;

@@ -1,4 +1,4 @@
-#include "RuleFiles.h"
+#include "engine/rules/RuleFiles.h"
 
 namespace {
 

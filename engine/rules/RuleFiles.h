@@ -4,7 +4,7 @@
 // until it does, it is the "Rules" folder beside the running executable.
 #pragma once
 
-#include "Framework.h"
+#include "platform/framework/Framework.h"
 
 // folder with or without a trailing backslash; null or empty goes back to
 // the folder beside the executable.

@@ -1,6 +1,6 @@
-#include "RuleList.h"
+#include "engine/rules/RuleList.h"
 
-#include "ArcArchive.h"
+#include "engine/archive/ArcArchive.h"
 
 CRuleList &CRuleList::operator=(const CRuleList &other)
 {

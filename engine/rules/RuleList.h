@@ -1,8 +1,8 @@
 // CRuleList: an ordered list of owned rules; the first rule that decides wins.
 #pragma once
 
-#include "OwningPtrVector.h"
-#include "Rule.h"
+#include "common/OwningPtrVector.h"
+#include "engine/rules/Rule.h"
 
 class CRuleList {
 public:

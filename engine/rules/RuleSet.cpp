@@ -1,6 +1,6 @@
-#include "RuleSet.h"
+#include "engine/rules/RuleSet.h"
 
-#include "ArcArchive.h"
+#include "engine/archive/ArcArchive.h"
 
 void CBranchRuleSet::Serialize(CArcArchive &ar)
 {

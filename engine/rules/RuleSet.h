@@ -2,7 +2,7 @@
 // the branches of its name, and can leave them out of a migration.
 #pragma once
 
-#include "RuleList.h"
+#include "engine/rules/RuleList.h"
 
 #include <vector>
 

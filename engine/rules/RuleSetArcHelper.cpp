@@ -1,6 +1,6 @@
-#include "RuleSetArcHelper.h"
+#include "engine/rules/RuleSetArcHelper.h"
 
-#include "GlobalRuleSet.h"
+#include "engine/rules/GlobalRuleSet.h"
 
 CRuleSetArcHelper::CRuleSetArcHelper(CGlobalRuleSet *pRuleSet) : CArcHelper(g_arcTypeRuleSet), m_pRuleSet(pRuleSet) {}
 

@@ -2,7 +2,7 @@
 // the body is the rule set itself.
 #pragma once
 
-#include "ArcHelper.h"
+#include "engine/archive/ArcHelper.h"
 
 class CGlobalRuleSet;
 

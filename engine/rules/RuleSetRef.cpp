@@ -1,6 +1,6 @@
-#include "RuleSetRef.h"
+#include "engine/rules/RuleSetRef.h"
 
-#include "ArcArchive.h"
+#include "engine/archive/ArcArchive.h"
 
 CRuleSetRef::CRuleSetRef() : m_pRuleSet(nullptr) {}
 

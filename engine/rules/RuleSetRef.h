@@ -3,7 +3,7 @@
 // van, or handed over by the editor), the merged rule set.
 #pragma once
 
-#include "GlobalRuleSet.h"
+#include "engine/rules/GlobalRuleSet.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "TypeRuleSet.h"
+#include "engine/rules/TypeRuleSet.h"
 
-#include "ArcArchive.h"
-#include "RuleFiles.h"
+#include "engine/archive/ArcArchive.h"
+#include "engine/rules/RuleFiles.h"
 
 #include <mbstring.h>
 

@@ -2,7 +2,7 @@
 // registry 114, INI 105), in order of creation, names unique ignoring case.
 #pragma once
 
-#include "RuleSet.h"
+#include "engine/rules/RuleSet.h"
 
 enum {
     RULE_TYPE_DISK = 100,

@@ -1,17 +1,16 @@
-#include "DiskTreeType.h"
+#include "engine/snapshot/DiskTreeType.h"
 
-#include "DefaultRules.h"
-#include "Machine.h"
-#include "SnapshotNodes.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
-#include "TreeTypesRes.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/SnapshotNodes.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
+#include "engine/snapshot/TreeTypesRes.h"
 
-#include "ConvertMismatchedNames.h"
-#include "StlOutBufA.h"
+#include "engine/tasks/services/ConvertMismatchedNames.h"
+#include "engine/tasks/services/StlOutBufA.h"
 
-#include "AfxMsgBox.h"
-#include "BxContract.h"
+#include "platform/framework/AfxMsgBox.h"
+#include "servers/contract/BxContract.h"
 
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -69,11 +68,6 @@ void CDiskTreeType::LoadTitles()
     m_strLeafTitle.LoadString(IDS_DISK_LEAF);
     m_strTreesTitle.LoadString(IDS_DISK_TREES);
     m_strLeavesTitle.LoadString(IDS_DISK_LEAVES);
-}
-
-void CDiskTreeType::AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId)
-{
-    AddBuiltinRules(pRuleSet, m_dwTypeId, dwRuleSetId);
 }
 
 CNVTree *CDiskTreeType::NewRootTree()

@@ -4,7 +4,7 @@
 // the target drives have room.
 #pragma once
 
-#include "TreeType.h"
+#include "engine/snapshot/TreeType.h"
 
 struct IBxDiskTreeMgr;
 
@@ -13,7 +13,6 @@ public:
     CDiskTreeType();
 
     void LoadTitles() override;
-    void AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId) override;
     BOOL InitMachine(CMachine *pMachine) override;
     CNVTree *NewRootTree() override;
     void AddPathMapping(CPathMap &map, CTreeBranch *pOldBranch, CTreeBranch *pNewBranch) override;

@@ -1,5 +1,5 @@
-#include "EncodeShortNamesFromTree.h"
-#include "SnapshotNodes.h"
+#include "engine/snapshot/EncodeShortNamesFromTree.h"
+#include "engine/snapshot/SnapshotNodes.h"
 
 CEncodeShortNamesFromTree::CEncodeShortNamesFromTree(CNVTree *pTop) : m_pTop(pTop) {}
 

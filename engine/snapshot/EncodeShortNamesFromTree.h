@@ -3,7 +3,7 @@
 // the other computer are rebuilt from what its snapshot recorded.
 #pragma once
 
-#include "EncodeShortNames.h"
+#include "engine/tasks/services/EncodeShortNames.h"
 
 class CNVTree;
 

@@ -3,7 +3,7 @@
 // the Full row's children and commands stand in for the item's own.
 #pragma once
 
-#include "UIRoot.h"
+#include "engine/snapshot/UIRoot.h"
 
 template <class Root, class Full, class Items>
 class CGroupUIRoot : public CUIRoot {

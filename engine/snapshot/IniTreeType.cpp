@@ -1,10 +1,9 @@
-#include "IniTreeType.h"
+#include "engine/snapshot/IniTreeType.h"
 
-#include "DefaultRules.h"
-#include "SnapshotNodes.h"
-#include "TreeTypesRes.h"
+#include "engine/snapshot/SnapshotNodes.h"
+#include "engine/snapshot/TreeTypesRes.h"
 
-#include "BxContract.h"
+#include "servers/contract/BxContract.h"
 
 #include <string.h>
 
@@ -16,11 +15,6 @@ void CIniTreeType::LoadTitles()
     m_strLeafTitle.LoadString(IDS_INI_LEAF);
     m_strTreesTitle.LoadString(IDS_INI_TREES);
     m_strLeavesTitle.LoadString(IDS_INI_LEAVES);
-}
-
-void CIniTreeType::AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId)
-{
-    AddBuiltinRules(pRuleSet, m_dwTypeId, dwRuleSetId);
 }
 
 CNVTree *CIniTreeType::NewRootTree()

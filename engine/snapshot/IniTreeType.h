@@ -3,14 +3,13 @@
 // saver that a moving van carries.
 #pragma once
 
-#include "TreeType.h"
+#include "engine/snapshot/TreeType.h"
 
 class CIniTreeType : public CTreeType {
 public:
     CIniTreeType();
 
     void LoadTitles() override;
-    void AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId) override;
     CNVTree *NewRootTree() override;
 
     // "scrnsave.exe" of SYSTEM.INI's "Boot" section in segment form; a

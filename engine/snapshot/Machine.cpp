@@ -1,16 +1,16 @@
-#include "Machine.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
-#include "TreeType.h"
-#include "TreeTypesRes.h"
-#include "UIWindowHost.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
+#include "engine/snapshot/TreeType.h"
+#include "engine/snapshot/TreeTypesRes.h"
+#include "engine/snapshot/UIWindowHost.h"
 
-#include "ArcArchive.h"
-#include "ArcFileType.h"
-#include "ProgressScope.h"
+#include "engine/archive/ArcArchive.h"
+#include "engine/archive/ArcFileType.h"
+#include "engine/tasks/services/ProgressScope.h"
 
-#include "AfxMsgBox.h"
-#include "BxApp.h"
+#include "applib/BxApp.h"
+#include "platform/framework/AfxMsgBox.h"
 
 #include <mbstring.h>
 #include <objbase.h>

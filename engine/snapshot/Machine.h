@@ -4,9 +4,9 @@
 // reads the computer snapshot file and stream ('Comp').
 #pragma once
 
-#include "UIRoot.h"
+#include "engine/snapshot/UIRoot.h"
 
-#include "ArcHelper.h"
+#include "engine/archive/ArcHelper.h"
 
 #include <vector>
 

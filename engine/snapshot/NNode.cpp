@@ -1,7 +1,7 @@
-#include "NNode.h"
-#include "NVTree.h"
+#include "engine/snapshot/NNode.h"
+#include "engine/snapshot/NVTree.h"
 
-#include "AfxException.h"
+#include "platform/framework/AfxException.h"
 
 #include <cstdlib>
 #include <cstring>

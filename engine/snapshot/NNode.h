@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include "AfxString.h"
-#include "BxContract.h"
-#include "NodeFlags.h"
+#include "engine/snapshot/NodeFlags.h"
+#include "platform/framework/AfxString.h"
+#include "servers/contract/BxContract.h"
 
 class CArcArchive;
 class CProgressStep;

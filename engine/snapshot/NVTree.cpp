@@ -1,5 +1,5 @@
-#include "NVTree.h"
-#include "TreeBranch.h"
+#include "engine/snapshot/NVTree.h"
+#include "engine/snapshot/TreeBranch.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // subtree that snapshots are made of.
 #pragma once
 
-#include "NNode.h"
+#include "engine/snapshot/NNode.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The "Size" column of the snapshot list windows.
-#include "SnapshotNodes.h"
+#include "engine/snapshot/SnapshotNodes.h"
 
-#include "LocaleNumberFormat.h"
+#include "engine/tasks/services/LocaleNumberFormat.h"
 
 #include <commctrl.h>
 

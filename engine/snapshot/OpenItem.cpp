@@ -1,4 +1,4 @@
-#include "OpenItem.h"
+#include "engine/snapshot/OpenItem.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // its info record (fetched once). It owns the interface.
 #pragma once
 
-#include "BxContract.h"
+#include "servers/contract/BxContract.h"
 
 class COpenItem {
 public:

@@ -1,12 +1,11 @@
-#include "RegTreeType.h"
+#include "engine/snapshot/RegTreeType.h"
 
-#include "DefaultRules.h"
-#include "SnapshotNodes.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
-#include "TreeTypesRes.h"
+#include "engine/snapshot/SnapshotNodes.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
+#include "engine/snapshot/TreeTypesRes.h"
 
-#include "BxContract.h"
+#include "servers/contract/BxContract.h"
 
 CRegTreeType::CRegTreeType() : CTreeType(CLSID_Regtrellis, TREETYPE_REGISTRY, 2)
 {
@@ -23,11 +22,6 @@ void CRegTreeType::LoadTitles()
     m_strLeafTitle.LoadString(IDS_REG_LEAF);
     m_strTreesTitle.LoadString(IDS_REG_TREES);
     m_strLeavesTitle.LoadString(IDS_REG_LEAVES);
-}
-
-void CRegTreeType::AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId)
-{
-    AddBuiltinRules(pRuleSet, m_dwTypeId, dwRuleSetId);
 }
 
 CNVTree *CRegTreeType::NewRootTree()

@@ -2,14 +2,13 @@
 // so names and string data travel path-converted.
 #pragma once
 
-#include "TreeType.h"
+#include "engine/snapshot/TreeType.h"
 
 class CRegTreeType : public CTreeType {
 public:
     CRegTreeType();
 
     void LoadTitles() override;
-    void AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId) override;
     BOOL InitMachine(CMachine *pMachine) override;
     CNVTree *NewRootTree() override;
     BOOL EncodeData(LPCSTR lpszText, BYTE *pBuffer, DWORD &rdwLength) override;

@@ -1,4 +1,4 @@
-#include "SnapshotNodes.h"
+#include "engine/snapshot/SnapshotNodes.h"
 
 #include <cstring>
 #include <mbstring.h>

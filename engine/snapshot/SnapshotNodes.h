@@ -2,7 +2,7 @@
 // registry keys and values, INI sections and keys.
 #pragma once
 
-#include "TLAllocator.h"
+#include "engine/snapshot/TLAllocator.h"
 
 class CDiskLeaf;
 class CRegLeaf;

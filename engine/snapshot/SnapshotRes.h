@@ -1,7 +1,6 @@
 // String-table ids and command ids of the project items and snapshot
 // roots (plain defines: the resource compiler reads this file). The texts
-// are in the program's string table (app/resources/TovanelStrings.rc), which
-// every program and test that shows them compiles in.
+// are in Snapshot.rc, which every program and test that shows them compiles in.
 #pragma once
 
 #define IDS_SNAP_OPEN 2005            // "&Open"

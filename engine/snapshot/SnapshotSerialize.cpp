@@ -1,14 +1,14 @@
 // Records of snapshot nodes, branches and tree roots. Everything read here
 // may come from another computer: counts are bounded before anything is
 // allocated, and a record that disagrees with itself is a damaged file.
-#include "Machine.h"
-#include "SnapshotNodes.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
-#include "TreeType.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/SnapshotNodes.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
+#include "engine/snapshot/TreeType.h"
 
-#include "ArcArchive.h"
-#include "ProgressScope.h"
+#include "engine/archive/ArcArchive.h"
+#include "engine/tasks/services/ProgressScope.h"
 
 namespace {
 

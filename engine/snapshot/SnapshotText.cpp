@@ -1,6 +1,6 @@
-#include "SnapshotRes.h"
-#include "UIRoot.h"
-#include "UIWindowHost.h"
+#include "engine/snapshot/SnapshotRes.h"
+#include "engine/snapshot/UIRoot.h"
+#include "engine/snapshot/UIWindowHost.h"
 
 namespace {
 

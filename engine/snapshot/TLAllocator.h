@@ -4,9 +4,9 @@
 // block, so they are destroyed in place and never deleted one by one.
 #pragma once
 
-#include "NVTree.h"
+#include "engine/snapshot/NVTree.h"
 
-#include "AfxException.h"
+#include "platform/framework/AfxException.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,10 +1,10 @@
-#include "TreeBranch.h"
-#include "Machine.h"
-#include "SnapshotRes.h"
-#include "TreeRoot.h"
-#include "UIWindowHost.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/SnapshotRes.h"
+#include "engine/snapshot/TreeRoot.h"
+#include "engine/snapshot/UIWindowHost.h"
 
-#include "AfxMsgBox.h"
+#include "platform/framework/AfxMsgBox.h"
 
 #include <cstring>
 #include <mbstring.h>

@@ -3,10 +3,10 @@
 // reaches its storage on a tree server through its base path.
 #pragma once
 
-#include "UIRoot.h"
-#include "NVTree.h"
+#include "engine/snapshot/NVTree.h"
+#include "engine/snapshot/UIRoot.h"
 
-#include "DualString.h"
+#include "common/DualString.h"
 
 class COpenItem;
 class CTreeRoot;

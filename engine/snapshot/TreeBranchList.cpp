@@ -1,7 +1,7 @@
-#include "TreeBranchList.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
-#include "TreeType.h"
+#include "engine/snapshot/TreeBranchList.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
+#include "engine/snapshot/TreeType.h"
 
 #include <mbstring.h>
 

@@ -1,8 +1,8 @@
 // The branch's storage operations on behalf of the moving journals: every
 // name and path reaches the server as the branch's base path joined with a
 // path below it, or, with an open parent tree, as the child's name alone.
-#include "OpenItem.h"
-#include "TreeBranch.h"
+#include "engine/snapshot/OpenItem.h"
+#include "engine/snapshot/TreeBranch.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "TreeRoot.h"
-#include "Machine.h"
-#include "SnapshotRes.h"
-#include "TreeBranch.h"
-#include "TreeType.h"
-#include "UIWindowHost.h"
+#include "engine/snapshot/TreeRoot.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/SnapshotRes.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeType.h"
+#include "engine/snapshot/UIWindowHost.h"
 
-#include "AfxMsgBox.h"
+#include "platform/framework/AfxMsgBox.h"
 
 // ---- "Full Snapshot"
 

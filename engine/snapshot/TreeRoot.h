@@ -3,11 +3,11 @@
 // live snapshot is read through.
 #pragma once
 
-#include "GroupUIRoot.h"
-#include "NVTree.h"
-#include "TreeBranchList.h"
+#include "engine/snapshot/GroupUIRoot.h"
+#include "engine/snapshot/NVTree.h"
+#include "engine/snapshot/TreeBranchList.h"
 
-#include "BxContract.h"
+#include "servers/contract/BxContract.h"
 
 class CMachine;
 class CProgressStep;

@@ -1,9 +1,9 @@
-#include "TreeType.h"
-#include "TreeBranch.h"
-#include "TreeRoot.h"
-#include "Machine.h"
+#include "engine/snapshot/TreeType.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/TreeBranch.h"
+#include "engine/snapshot/TreeRoot.h"
 
-#include "BxContract.h"
+#include "servers/contract/BxContract.h"
 
 namespace {
 CTreeType *g_pFirstType = nullptr;
@@ -26,8 +26,6 @@ CTreeType::~CTreeType()
 }
 
 void CTreeType::LoadTitles() {}
-
-void CTreeType::AddDefaultRules(CGlobalRuleSet *, DWORD) {}
 
 BOOL CTreeType::InitMachine(CMachine *)
 {

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "AfxString.h"
+#include "platform/framework/AfxString.h"
 
 #include <map>
 
@@ -34,8 +34,6 @@ public:
     virtual ~CTreeType();
 
     virtual void LoadTitles();
-    // Adds this kind's built-in rules of the rule set named by the string id.
-    virtual void AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId);
     // Builds the computer's tree roots of this kind; TRUE when there is nothing to build.
     virtual BOOL InitMachine(CMachine *pMachine);
     // The top node of a snapshot of this kind.
@@ -71,6 +69,12 @@ public:
     CTreeRoot *NewSingleBranchRoot(CMachine *pMachine, LPCSTR lpszPath, LPCSTR lpszTitle);
     // Every special tree of the root's server as a branch; the next free id.
     DWORD AddSpecialTrees(CTreeRoot *pRoot, DWORD dwFirstId);
+
+    // Adds this kind's built-in rules of the rule set named by the string id
+    // (a kind with none for the id adds nothing). These two are defined with
+    // the table of built-in rules in the rules library (engine/rules/
+    // DefaultRules.cpp): only code that links the rules calls them.
+    void AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId);
     static void AddExcludedBranch(CTypeRuleSet *pTypeSet, LPCSTR lpszBranchSet);
 
     // The segment form of a text (paths in long form, see CEncodeShortNames).

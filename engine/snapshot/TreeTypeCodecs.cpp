@@ -1,9 +1,9 @@
 // The van forms of names and registry string values. Every decoder is
 // bounded by its source: the other computer's bytes are outside input.
-#include "TreeType.h"
+#include "engine/snapshot/TreeType.h"
 
-#include "EncodeShortNames.h"
-#include "StlOutBufA.h"
+#include "engine/tasks/services/EncodeShortNames.h"
+#include "engine/tasks/services/StlOutBufA.h"
 
 #include <string.h>
 

@@ -1,8 +1,8 @@
-#include "UIRoot.h"
-#include "SnapshotRes.h"
-#include "UIWindowHost.h"
+#include "engine/snapshot/UIRoot.h"
+#include "engine/snapshot/SnapshotRes.h"
+#include "engine/snapshot/UIWindowHost.h"
 
-#include "AfxMsgBox.h"
+#include "platform/framework/AfxMsgBox.h"
 
 IMPLEMENT_DYNCREATE(CUIRoot, CCmdTarget)
 

@@ -6,8 +6,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "AfxCmdTarget.h"
-#include "AfxString.h"
+#include "platform/framework/AfxCmdTarget.h"
+#include "platform/framework/AfxString.h"
 
 class CArcArchive;
 class CDocument;

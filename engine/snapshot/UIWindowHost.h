@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "AfxString.h"
+#include "platform/framework/AfxString.h"
 
 class CDocument;
 class CMachine;

@@ -1,4 +1,4 @@
-#include "KitClassFactory.h"
+#include "platform/comkit/KitClassFactory.h"
 
 void *CKitClassFactory::FindInterface(REFIID iid)
 {

@@ -1,8 +1,8 @@
 // The class factory of one entry of a module's class table.
 #pragma once
 
-#include "KitModule.h"
-#include "KitUnknown.h"
+#include "platform/comkit/KitModule.h"
+#include "platform/comkit/KitUnknown.h"
 
 class CKitClassFactory : public CKitObject<IClassFactory> {
 public:

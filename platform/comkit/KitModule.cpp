@@ -1,9 +1,9 @@
-#include "KitModule.h"
+#include "platform/comkit/KitModule.h"
 
 #include <olectl.h>
 
-#include "KitClassFactory.h"
-#include "KitRegistrar.h"
+#include "platform/comkit/KitClassFactory.h"
+#include "platform/comkit/KitRegistrar.h"
 
 namespace {
 

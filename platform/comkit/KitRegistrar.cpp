@@ -1,10 +1,10 @@
-#include "KitRegistrar.h"
+#include "platform/comkit/KitRegistrar.h"
 
 #include <oleauto.h>
 
 #include <string.h>
 
-#include "DualString.h"
+#include "common/DualString.h"
 
 namespace {
 

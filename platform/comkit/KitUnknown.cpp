@@ -1,6 +1,6 @@
-#include "KitUnknown.h"
+#include "platform/comkit/KitUnknown.h"
 
-#include "KitModule.h"
+#include "platform/comkit/KitModule.h"
 
 CKitUnknown::CKitUnknown(IUnknown *outer) : m_inner(this), m_refs(0), m_outer(outer ? outer : &m_inner)
 {

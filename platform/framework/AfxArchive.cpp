@@ -1,4 +1,4 @@
-#include "AfxArchive.h"
+#include "platform/framework/AfxArchive.h"
 
 #include <string.h>
 

@@ -6,7 +6,7 @@
 // fill the whole buffer.
 #pragma once
 
-#include "AfxFile.h"
+#include "platform/framework/AfxFile.h"
 
 class CArchive {
 public:

@@ -1,4 +1,4 @@
-#include "AfxCmdTarget.h"
+#include "platform/framework/AfxCmdTarget.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 

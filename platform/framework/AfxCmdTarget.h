@@ -13,8 +13,8 @@
 // the same entry structure.
 #pragma once
 
-#include "AfxObject.h"
-#include "AfxString.h"
+#include "platform/framework/AfxObject.h"
+#include "platform/framework/AfxString.h"
 
 #define CN_COMMAND 0
 #define CN_UPDATE_COMMAND_UI (-1)

@@ -1,4 +1,4 @@
-#include "AfxCollections.h"
+#include "platform/framework/AfxCollections.h"
 
 IMPLEMENT_DYNAMIC(CStringArray, CObject)
 IMPLEMENT_DYNAMIC(CPtrArray, CObject)

@@ -2,8 +2,8 @@
 // (untyped pointers, not owned) and CObArray (CObject pointers, not owned).
 #pragma once
 
-#include "AfxObject.h"
-#include "AfxString.h"
+#include "platform/framework/AfxObject.h"
+#include "platform/framework/AfxString.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "AfxCommandLine.h"
+#include "platform/framework/AfxCommandLine.h"
 
 CCommandLineInfo::CCommandLineInfo()
     : m_bShowSplash(TRUE), m_bRunEmbedded(FALSE), m_bRunAutomated(FALSE), m_nShellCommand(FileNew)

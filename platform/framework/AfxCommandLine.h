@@ -4,8 +4,8 @@
 // give the rest to the base.
 #pragma once
 
-#include "AfxObject.h"
-#include "AfxString.h"
+#include "platform/framework/AfxObject.h"
+#include "platform/framework/AfxString.h"
 
 class CCommandLineInfo : public CObject {
 public:

@@ -1,7 +1,7 @@
-#include "AfxException.h"
+#include "platform/framework/AfxException.h"
 
-#include "AfxMsgBox.h"
-#include "FrameworkRes.h"
+#include "platform/framework/AfxMsgBox.h"
+#include "platform/framework/FrameworkRes.h"
 
 #include <string.h>
 

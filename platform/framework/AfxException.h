@@ -4,8 +4,8 @@
 //     try { ... } catch (CException *e) { e->ReportError(); e->Delete(); }
 #pragma once
 
-#include "AfxObject.h"
-#include "AfxString.h"
+#include "platform/framework/AfxObject.h"
+#include "platform/framework/AfxString.h"
 
 class CException : public CObject {
     DECLARE_DYNAMIC(CException)

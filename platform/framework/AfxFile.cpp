@@ -1,4 +1,4 @@
-#include "AfxFile.h"
+#include "platform/framework/AfxFile.h"
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 

@@ -3,7 +3,7 @@
 // derive from it and override what they support).
 #pragma once
 
-#include "AfxException.h"
+#include "platform/framework/AfxException.h"
 
 class CFile : public CObject {
     DECLARE_DYNAMIC(CFile)

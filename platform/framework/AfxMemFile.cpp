@@ -1,4 +1,4 @@
-#include "AfxMemFile.h"
+#include "platform/framework/AfxMemFile.h"
 
 #include <stdlib.h>
 #include <string.h>

@@ -1,7 +1,7 @@
 // CMemFile: a file in memory, growing as it is written.
 #pragma once
 
-#include "AfxFile.h"
+#include "platform/framework/AfxFile.h"
 
 class CMemFile : public CFile {
     DECLARE_DYNAMIC(CMemFile)

@@ -1,4 +1,4 @@
-#include "AfxModule.h"
+#include "platform/framework/AfxModule.h"
 
 namespace {
 AFX_MODULE_STATE g_moduleState = {nullptr, nullptr, nullptr, nullptr};

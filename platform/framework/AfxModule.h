@@ -2,7 +2,7 @@
 // module whose resources (string table, dialogs) the framework loads.
 #pragma once
 
-#include "FrameworkDefs.h"
+#include "platform/framework/FrameworkDefs.h"
 
 struct AFX_MODULE_STATE {
     CWinApp *m_pCurrentWinApp;

@@ -1,7 +1,7 @@
-#include "AfxMsgBox.h"
+#include "platform/framework/AfxMsgBox.h"
 
-#include "AfxModule.h"
-#include "AfxString.h"
+#include "platform/framework/AfxModule.h"
+#include "platform/framework/AfxString.h"
 
 namespace {
 AFX_MSGBOX_HOOK g_hook = nullptr;

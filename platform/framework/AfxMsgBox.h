@@ -3,7 +3,7 @@
 // the answers); without a hook the real message box is shown.
 #pragma once
 
-#include "FrameworkDefs.h"
+#include "platform/framework/FrameworkDefs.h"
 
 // nType is the MB_ flags of the box; the result is the answer (IDOK,
 // IDCANCEL, IDYES, IDNO, ...).

@@ -1,4 +1,4 @@
-#include "AfxObject.h"
+#include "platform/framework/AfxObject.h"
 
 #include <string.h>
 

@@ -2,7 +2,7 @@
 // its class, test its kind and create objects from a class description.
 #pragma once
 
-#include "FrameworkDefs.h"
+#include "platform/framework/FrameworkDefs.h"
 
 struct CRuntimeClass {
     LPCSTR m_lpszClassName;

@@ -1,4 +1,4 @@
-#include "AfxStdioFile.h"
+#include "platform/framework/AfxStdioFile.h"
 
 #include <string.h>
 

@@ -3,7 +3,7 @@
 // ReadString drops the line end in either form.
 #pragma once
 
-#include "AfxFile.h"
+#include "platform/framework/AfxFile.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "AfxString.h"
+#include "platform/framework/AfxString.h"
 
-#include "AfxModule.h"
+#include "platform/framework/AfxModule.h"
 
 #include <ctype.h>
 #include <stdio.h>

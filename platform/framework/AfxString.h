@@ -3,7 +3,7 @@
 // trimming, searching, case-insensitive comparison and direct buffer access.
 #pragma once
 
-#include "FrameworkDefs.h"
+#include "platform/framework/FrameworkDefs.h"
 
 #include <stdarg.h>
 

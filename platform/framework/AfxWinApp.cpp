@@ -1,7 +1,7 @@
-#include "AfxWinApp.h"
+#include "platform/framework/AfxWinApp.h"
 
-#include "AfxModule.h"
-#include "FrameworkRes.h"
+#include "platform/framework/AfxModule.h"
+#include "platform/framework/FrameworkRes.h"
 
 #include <ole2.h>
 #include <stdlib.h>

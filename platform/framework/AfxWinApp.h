@@ -4,8 +4,8 @@
 // the start-up through AFX_WINDOW_HOOKS.
 #pragma once
 
-#include "AfxCmdTarget.h"
-#include "AfxCommandLine.h"
+#include "platform/framework/AfxCmdTarget.h"
+#include "platform/framework/AfxCommandLine.h"
 
 class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)

@@ -1,4 +1,4 @@
-#include "Dib.h"
+#include "platform/pictures/Dib.h"
 
 IMPLEMENT_DYNAMIC(CDib, CObject)
 

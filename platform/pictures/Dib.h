@@ -2,7 +2,7 @@
 // and bits) with the palette made from its colour table.
 #pragma once
 
-#include "FrameworkWnd.h"
+#include "platform/framework/window/FrameworkWnd.h"
 
 #include <vector>
 

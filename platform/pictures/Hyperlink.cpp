@@ -1,4 +1,4 @@
-#include "Hyperlink.h"
+#include "platform/pictures/Hyperlink.h"
 
 #include <shellapi.h>
 

@@ -3,7 +3,7 @@
 // clicked. The address is the control's text unless SetURL gave one.
 #pragma once
 
-#include "FrameworkWnd.h"
+#include "platform/framework/window/FrameworkWnd.h"
 
 class CHyperlink : public CStatic {
     DECLARE_DYNAMIC(CHyperlink)

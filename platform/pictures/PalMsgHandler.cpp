@@ -1,4 +1,4 @@
-#include "PalMsgHandler.h"
+#include "platform/pictures/PalMsgHandler.h"
 
 CPalMsgHandler::CPalMsgHandler() : m_hWnd(nullptr), m_pPalette(nullptr) {}
 

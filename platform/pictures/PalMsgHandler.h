@@ -6,7 +6,7 @@
 // colours. On displays without palettes realising changes nothing.
 #pragma once
 
-#include "FrameworkWnd.h"
+#include "platform/framework/window/FrameworkWnd.h"
 
 class CPalMsgHandler {
 public:

@@ -1,4 +1,4 @@
-#include "PixieDlg.h"
+#include "platform/pictures/PixieDlg.h"
 
 IMPLEMENT_DYNAMIC(CPixieDlg, CDialog)
 

@@ -4,9 +4,9 @@
 // while the dialog is up.
 #pragma once
 
-#include "Hyperlink.h"
-#include "PalMsgHandler.h"
-#include "StaticDib.h"
+#include "platform/pictures/Hyperlink.h"
+#include "platform/pictures/PalMsgHandler.h"
+#include "platform/pictures/StaticDib.h"
 
 #include <memory>
 #include <vector>

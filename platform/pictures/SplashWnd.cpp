@@ -1,4 +1,4 @@
-#include "SplashWnd.h"
+#include "platform/pictures/SplashWnd.h"
 
 namespace {
 CRITICAL_SECTION g_lock;

@@ -6,7 +6,7 @@
 // section, so the starter's pointer never names a splash that is gone.
 #pragma once
 
-#include "Dib.h"
+#include "platform/pictures/Dib.h"
 
 class CSplashWnd {
 public:

@@ -1,4 +1,4 @@
-#include "StaticDib.h"
+#include "platform/pictures/StaticDib.h"
 
 IMPLEMENT_DYNAMIC(CStaticDib, CStatic)
 

@@ -2,7 +2,7 @@
 // centred in its client area on the dialog's background.
 #pragma once
 
-#include "Dib.h"
+#include "platform/pictures/Dib.h"
 
 class CStaticDib : public CStatic {
     DECLARE_DYNAMIC(CStaticDib)

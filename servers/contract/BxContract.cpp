@@ -1,3 +1,3 @@
 // Compiles the contract header once in the library, so a layout change
 // fails the build even before a client includes it.
-#include "BxContract.h"
+#include "servers/contract/BxContract.h"

@@ -7,7 +7,7 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "BxTreeContract.h"
+#include "servers/contract/BxTreeContract.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "BxChildItem.h"
+#include "servers/core/BxChildItem.h"
 
 #include <string.h>
 

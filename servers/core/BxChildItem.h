@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "BxContract.h"
-#include "DualString.h"
+#include "common/DualString.h"
+#include "servers/contract/BxContract.h"
 
 class CBxChildItem {
 public:

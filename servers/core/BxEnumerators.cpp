@@ -1,4 +1,4 @@
-#include "BxEnumerators.h"
+#include "servers/core/BxEnumerators.h"
 
 #include <string.h>
 

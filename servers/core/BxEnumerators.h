@@ -3,9 +3,9 @@
 // owns its container, so the container outlives every enumerator.
 #pragma once
 
-#include "BxChildItem.h"
-#include "BxSpecialTreeMap.h"
-#include "KitUnknown.h"
+#include "platform/comkit/KitUnknown.h"
+#include "servers/core/BxChildItem.h"
+#include "servers/core/BxSpecialTreeMap.h"
 
 template <class IEnum, class Record>
 class CBxRecordEnum : public CKitObject<IEnum> {

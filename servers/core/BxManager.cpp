@@ -1,6 +1,6 @@
-#include "BxManager.h"
+#include "servers/core/BxManager.h"
 
-#include "BxEnumerators.h"
+#include "servers/core/BxEnumerators.h"
 
 CBxManager::CBxManager(IUnknown *outer) : CKitObject(outer) {}
 

@@ -5,8 +5,8 @@
 // the out pointers, block sizes and the enumerator.
 #pragma once
 
-#include "BxSpecialTreeMap.h"
-#include "BxTreeObject.h"
+#include "servers/core/BxSpecialTreeMap.h"
+#include "servers/core/BxTreeObject.h"
 
 class CBxManager : public CKitObject<IBxTreeMgr, IBxStorageMgr> {
 public:

@@ -1,6 +1,6 @@
-#include "BxMemoryLeaf.h"
+#include "servers/core/BxMemoryLeaf.h"
 
-#include "BxStreamCopy.h"
+#include "servers/core/BxStreamCopy.h"
 
 namespace {
 

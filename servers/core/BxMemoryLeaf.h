@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "BxChildItem.h"
-#include "KitUnknown.h"
+#include "platform/comkit/KitUnknown.h"
+#include "servers/core/BxChildItem.h"
 
 class CBxMemoryLeaf : public CKitObject<IStream, IBxLeaf> {
 public:

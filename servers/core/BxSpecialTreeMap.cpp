@@ -1,4 +1,4 @@
-#include "BxSpecialTreeMap.h"
+#include "servers/core/BxSpecialTreeMap.h"
 
 size_t CBxSpecialTreeMap::LowerBound(const CDualString &name) const
 {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "DualString.h"
+#include "common/DualString.h"
 
 class CBxSpecialTreeMap {
 public:

@@ -1,4 +1,4 @@
-#include "BxStreamCopy.h"
+#include "servers/core/BxStreamCopy.h"
 
 
 HRESULT BxCopyStream(IStream *source, IStream *target, ULARGE_INTEGER cb, ULARGE_INTEGER *bytesRead,

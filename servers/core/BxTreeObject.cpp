@@ -1,6 +1,6 @@
-#include "BxTreeObject.h"
+#include "servers/core/BxTreeObject.h"
 
-#include "BxEnumerators.h"
+#include "servers/core/BxEnumerators.h"
 
 HRESULT BxStartMake(BxMake how, DWORD serverSize, DWORD nPropSize, const BYTE *pProp, void **ppv,
                     const BYTE **props)

@@ -5,8 +5,8 @@
 // supplies the storage itself through the protected virtuals.
 #pragma once
 
-#include "BxChildItem.h"
-#include "KitUnknown.h"
+#include "platform/comkit/KitUnknown.h"
+#include "servers/core/BxChildItem.h"
 
 // Whether a child is to be opened (it must exist) or created.
 enum BxMake { BxOpen, BxCreate };

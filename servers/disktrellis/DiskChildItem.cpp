@@ -1,4 +1,4 @@
-#include "DiskChildItem.h"
+#include "servers/disktrellis/DiskChildItem.h"
 
 #include <string.h>
 

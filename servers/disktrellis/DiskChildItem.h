@@ -3,7 +3,7 @@
 // block received from another computer (then its times are to be set).
 #pragma once
 
-#include "BxChildItem.h"
+#include "servers/core/BxChildItem.h"
 
 class CDiskChildItem : public CBxChildItem {
 public:

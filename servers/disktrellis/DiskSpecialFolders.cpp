@@ -1,8 +1,8 @@
-#include "DiskSpecialFolders.h"
+#include "servers/disktrellis/DiskSpecialFolders.h"
 
 #include <string>
 
-#include "RegKeyPath.h"
+#include "common/RegKeyPath.h"
 
 namespace {
 

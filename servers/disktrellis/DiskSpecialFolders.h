@@ -3,6 +3,6 @@
 // The first source that names a folder keeps it.
 #pragma once
 
-#include "BxSpecialTreeMap.h"
+#include "servers/core/BxSpecialTreeMap.h"
 
 void BuildDiskSpecialFolders(CBxSpecialTreeMap *map);

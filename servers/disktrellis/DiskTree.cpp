@@ -1,8 +1,8 @@
-#include "DiskTree.h"
+#include "servers/disktrellis/DiskTree.h"
 
 #include <string.h>
 
-#include "FileStream.h"
+#include "servers/disktrellis/FileStream.h"
 
 HRESULT DiskMakeTree(BxMake how, const CDualString &parent, const CDualString &name, DWORD mode, const BYTE *props,
                      REFIID iid, void **ppv)

@@ -1,8 +1,8 @@
 // A folder as a tree: its subfolders are child trees, its files leaves.
 #pragma once
 
-#include "BxTreeObject.h"
-#include "DiskChildItem.h"
+#include "servers/core/BxTreeObject.h"
+#include "servers/disktrellis/DiskChildItem.h"
 
 class CDiskTree : public CBxTree {
 public:

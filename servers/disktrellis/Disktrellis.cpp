@@ -1,8 +1,8 @@
-#include "Disktrellis.h"
+#include "servers/disktrellis/Disktrellis.h"
 
-#include "DiskSpecialFolders.h"
-#include "DiskTree.h"
-#include "FileStream.h"
+#include "servers/disktrellis/DiskSpecialFolders.h"
+#include "servers/disktrellis/DiskTree.h"
+#include "servers/disktrellis/FileStream.h"
 
 void *Disktrellis::FindInterface(REFIID iid)
 {

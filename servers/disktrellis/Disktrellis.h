@@ -3,7 +3,7 @@
 // the special folders.
 #pragma once
 
-#include "BxManager.h"
+#include "servers/core/BxManager.h"
 
 class Disktrellis : public CBxManager, public IBxDiskTreeMgr {
 public:

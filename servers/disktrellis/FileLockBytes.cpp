@@ -1,4 +1,4 @@
-#include "FileLockBytes.h"
+#include "servers/disktrellis/FileLockBytes.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the last release sets the times a received block gave and closes the file.
 #pragma once
 
-#include "DiskChildItem.h"
-#include "KitUnknown.h"
+#include "platform/comkit/KitUnknown.h"
+#include "servers/disktrellis/DiskChildItem.h"
 
 // A structured-storage mode word as the file system's terms.
 struct DiskFileMode {

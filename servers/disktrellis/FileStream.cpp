@@ -1,6 +1,6 @@
-#include "FileStream.h"
+#include "servers/disktrellis/FileStream.h"
 
-#include "BxStreamCopy.h"
+#include "servers/core/BxStreamCopy.h"
 
 HRESULT DiskMakeLeaf(BxMake how, const CDualString &folder, const CDualString &name, DWORD mode, const BYTE *props,
                      REFIID iid, void **ppv)

@@ -2,8 +2,8 @@
 // array. Reads and writes go straight to the file.
 #pragma once
 
-#include "BxTreeObject.h"
-#include "FileLockBytes.h"
+#include "servers/core/BxTreeObject.h"
+#include "servers/disktrellis/FileLockBytes.h"
 
 class CFileStream : public CKitObject<IStream, IBxLeaf> {
 public:

@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "BxChildItem.h"
+#include "servers/core/BxChildItem.h"
 
 class CIniChildItem : public CBxChildItem {
 public:

@@ -1,10 +1,10 @@
-#include "IniLeaf.h"
+#include "servers/initrellis/IniLeaf.h"
 
 #include <string.h>
 
 #include <vector>
 
-#include "IniSectionBuffer.h"
+#include "servers/initrellis/IniSectionBuffer.h"
 
 namespace {
 

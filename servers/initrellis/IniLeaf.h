@@ -3,8 +3,8 @@
 // functions on Commit and on the final release while changed.
 #pragma once
 
-#include "BxMemoryLeaf.h"
-#include "IniTree.h"
+#include "servers/core/BxMemoryLeaf.h"
+#include "servers/initrellis/IniTree.h"
 
 class CIniLeaf : public CBxMemoryLeaf {
 public:

@@ -1,4 +1,4 @@
-#include "IniPath.h"
+#include "servers/initrellis/IniPath.h"
 
 #include <string>
 

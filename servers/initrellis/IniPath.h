@@ -4,7 +4,7 @@
 // folder that would hold it does.
 #pragma once
 
-#include "DualString.h"
+#include "common/DualString.h"
 
 class CIniPath {
 public:

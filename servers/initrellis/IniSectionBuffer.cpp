@@ -1,4 +1,4 @@
-#include "IniSectionBuffer.h"
+#include "servers/initrellis/IniSectionBuffer.h"
 
 #include <vector>
 

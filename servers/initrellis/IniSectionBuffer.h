@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "DualString.h"
+#include "common/DualString.h"
 
 class CIniSectionBuffer {
 public:

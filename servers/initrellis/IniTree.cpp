@@ -1,10 +1,10 @@
-#include "IniTree.h"
+#include "servers/initrellis/IniTree.h"
 
 #include <vector>
 
-#include "IniLeaf.h"
-#include "IniPath.h"
-#include "IniSectionBuffer.h"
+#include "servers/initrellis/IniLeaf.h"
+#include "servers/initrellis/IniPath.h"
+#include "servers/initrellis/IniSectionBuffer.h"
 
 namespace {
 

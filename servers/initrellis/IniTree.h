@@ -2,8 +2,8 @@
 // "device" lines of "386Enh") as a tree.
 #pragma once
 
-#include "BxTreeObject.h"
-#include "IniChildItem.h"
+#include "servers/core/BxTreeObject.h"
+#include "servers/initrellis/IniChildItem.h"
 
 // Where an INI item lives: the file, and the section and the list key when
 // the item lies below them.

@@ -1,7 +1,7 @@
-#include "Initrellis.h"
+#include "servers/initrellis/Initrellis.h"
 
-#include "IniLeaf.h"
-#include "IniPath.h"
+#include "servers/initrellis/IniLeaf.h"
+#include "servers/initrellis/IniPath.h"
 
 namespace {
 

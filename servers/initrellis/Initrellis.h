@@ -2,7 +2,7 @@
 // path (file\section\key), split by CIniPath. It has no special trees.
 #pragma once
 
-#include "BxManager.h"
+#include "servers/core/BxManager.h"
 
 class Initrellis : public CBxManager {
 public:

@@ -1,4 +1,4 @@
-#include "RegChildItem.h"
+#include "servers/regtrellis/RegChildItem.h"
 
 #include <string.h>
 

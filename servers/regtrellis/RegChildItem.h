@@ -3,7 +3,7 @@
 // last-write time (zero for values).
 #pragma once
 
-#include "BxChildItem.h"
+#include "servers/core/BxChildItem.h"
 
 class CRegChildItem : public CBxChildItem {
 public:

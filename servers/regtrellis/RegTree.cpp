@@ -1,6 +1,6 @@
-#include "RegTree.h"
+#include "servers/regtrellis/RegTree.h"
 
-#include "ValueStream.h"
+#include "servers/regtrellis/ValueStream.h"
 
 HRESULT RegMakeTree(BxMake how, const CDualString &parent, const CDualString &name, DWORD mode, REFIID iid,
                     void **ppv)

@@ -2,9 +2,9 @@
 // The empty path is the virtual root "Registry".
 #pragma once
 
-#include "BxTreeObject.h"
-#include "RegChildItem.h"
-#include "RegKeyPath.h"
+#include "common/RegKeyPath.h"
+#include "servers/core/BxTreeObject.h"
+#include "servers/regtrellis/RegChildItem.h"
 
 // Every key the server opens or creates is opened with this access.
 const REGSAM kRegAccess = KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_ENUMERATE_SUB_KEYS;

@@ -1,4 +1,4 @@
-#include "RegUserInfo.h"
+#include "servers/regtrellis/RegUserInfo.h"
 
 #include <shlwapi.h>
 

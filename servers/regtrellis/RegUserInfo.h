@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "DualString.h"
-#include "PDLL.h"
+#include "common/DualString.h"
+#include "common/PDLL.h"
 
 // The security functions that may be missing on the running Windows.
 class CSidApiDLL : public PDLL {

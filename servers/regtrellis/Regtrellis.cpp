@@ -1,12 +1,12 @@
-#include "Regtrellis.h"
+#include "servers/regtrellis/Regtrellis.h"
 
 #include <string.h>
 
 #include <string>
 
-#include "RegTree.h"
-#include "RegUserInfo.h"
-#include "ValueStream.h"
+#include "servers/regtrellis/RegTree.h"
+#include "servers/regtrellis/RegUserInfo.h"
+#include "servers/regtrellis/ValueStream.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // data and others) that the main program snapshots as registry branches.
 #pragma once
 
-#include "BxManager.h"
+#include "servers/core/BxManager.h"
 
 class Regtrellis : public CBxManager {
 public:

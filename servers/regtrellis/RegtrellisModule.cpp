@@ -2,9 +2,9 @@
 // type library (TYPELIB 1), and the four entry points.
 #include <windows.h>
 
-#include "BxContract.h"
-#include "KitModule.h"
-#include "Regtrellis.h"
+#include "platform/comkit/KitModule.h"
+#include "servers/contract/BxContract.h"
+#include "servers/regtrellis/Regtrellis.h"
 
 namespace {
 

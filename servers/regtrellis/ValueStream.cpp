@@ -1,4 +1,4 @@
-#include "ValueStream.h"
+#include "servers/regtrellis/ValueStream.h"
 
 #include <string.h>
 

@@ -3,9 +3,9 @@
 // Only a created value holds a key of its own to write into.
 #pragma once
 
-#include "BxMemoryLeaf.h"
-#include "RegChildItem.h"
-#include "RegTree.h"
+#include "servers/core/BxMemoryLeaf.h"
+#include "servers/regtrellis/RegChildItem.h"
+#include "servers/regtrellis/RegTree.h"
 
 class CValueStream : public CBxMemoryLeaf {
 public:

@@ -3,17 +3,17 @@
 // start-up manager, the tree-type registry and the restart seam.
 #include <gtest/gtest.h>
 
-#include "AfxWinApp.h"
-#include "ArcHelper.h"
-#include "DiskTreeType.h"
-#include "IniTreeType.h"
-#include "Machine.h"
-#include "RegTreeType.h"
-#include "RuleFiles.h"
-#include "MessageBoxCapture.h"
-#include "TestSupport.h"
-#include "TolvaApp.h"
-#include "TolvaTestApp.h"
+#include "app/TolvaApp.h"
+#include "engine/archive/ArcHelper.h"
+#include "engine/rules/RuleFiles.h"
+#include "engine/snapshot/DiskTreeType.h"
+#include "engine/snapshot/IniTreeType.h"
+#include "engine/snapshot/Machine.h"
+#include "engine/snapshot/RegTreeType.h"
+#include "platform/framework/AfxWinApp.h"
+#include "tests/support/MessageBoxCapture.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/TolvaTestApp.h"
 
 #include <shlwapi.h>
 

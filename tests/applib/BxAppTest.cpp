@@ -4,8 +4,8 @@
 // folder.
 #include <gtest/gtest.h>
 
-#include "BxApp.h"
-#include "TestSupport.h"
+#include "applib/BxApp.h"
+#include "tests/support/TestSupport.h"
 
 #include <shlwapi.h>
 

@@ -3,7 +3,7 @@
 
 #include <string.h>
 
-#include "DualString.h"
+#include "common/DualString.h"
 
 namespace {
 

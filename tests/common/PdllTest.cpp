@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "PDLL.h"
-#include "TestSupport.h"
+#include "common/PDLL.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string.h>
 
-#include "RegKeyPath.h"
-#include "TestSupport.h"
+#include "common/RegKeyPath.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

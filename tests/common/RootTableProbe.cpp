@@ -6,7 +6,7 @@
 
 #include <string.h>
 
-#include "RegKeyPath.h"
+#include "common/RegKeyPath.h"
 
 int main()
 {

@@ -2,7 +2,7 @@
 // the programs start and end, the servers load and export their entry points.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

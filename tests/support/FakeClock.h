@@ -1,8 +1,8 @@
 // A progress clock that moves only when the test says so. Header-only:
-// only tests that link the engine's tasks library include it.
+// only tests that link the engine's services library include it.
 #pragma once
 
-#include "ProgressBase.h"
+#include "engine/tasks/services/ProgressBase.h"
 
 namespace tov {
 

@@ -1,4 +1,4 @@
-#include "FakeTreeServer.h"
+#include "tests/support/FakeTreeServer.h"
 
 #include <cstring>
 

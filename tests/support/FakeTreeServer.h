@@ -8,7 +8,7 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "BxContract.h"
+#include "servers/contract/BxContract.h"
 
 #include <map>
 #include <memory>

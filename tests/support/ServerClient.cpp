@@ -1,6 +1,6 @@
-#include "ServerClient.h"
+#include "tests/support/ServerClient.h"
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace tov {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "BxContract.h"
+#include "servers/contract/BxContract.h"
 
 namespace tov {
 

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <shlwapi.h>
 
@@ -77,6 +77,15 @@ TempRegKey::~TempRegKey()
     if (m_key)
         RegCloseKey(m_key);
     SHDeleteKeyA(HKEY_CURRENT_USER, m_subPath.c_str());
+}
+
+bool KeyExists(HKEY root, const std::string &path)
+{
+    HKEY key;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
 }
 
 bool DeleteTree(const std::string &path)

@@ -55,6 +55,9 @@ private:
     std::string m_subPath;
 };
 
+// The registry key opens for reading.
+bool KeyExists(HKEY root, const std::string &path);
+
 bool DeleteTree(const std::string &path);
 bool MakeDirs(const std::string &path);
 bool WriteFileBytes(const std::string &path, const std::string &bytes);

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "AfxWinApp.h"
-#include "TolvaApp.h"
+#include "app/TolvaApp.h"
+#include "platform/framework/AfxWinApp.h"
 
 namespace tov {
 

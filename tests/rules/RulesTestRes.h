@@ -1,3 +1,0 @@
-#pragma once
-
-#define IDS_TEST_RULE_NAME 2136
