@@ -7,6 +7,9 @@
 
 class CDiskChildItem : public CBxChildItem {
 public:
+    // The property block's field and the find data's alternate name alike.
+    static const size_t kShortNameSize = 14;
+
     BOOL IsTree() const override { return (m_attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
     DWORD GetPropSize() const override { return BXDISK_PROP_SIZE; }
     void GetProps(BYTE *block) const override;
@@ -29,6 +32,8 @@ public:
     FILETIME m_lastWrite = {};
     FILETIME m_lastAccess = {};
     FILETIME m_creation = {};
-    CDualString m_shortName;
+    // The 8.3 name as the property block holds it (at most 14 bytes), kept
+    // in the record itself: nearly every child of a walk has one.
+    char m_shortName[kShortNameSize + 1] = {};
     BOOL m_timesGiven = FALSE;
 };
