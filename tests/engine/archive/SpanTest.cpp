@@ -77,39 +77,31 @@ TEST(SpanFile, TwentyFiveBytesInVolumesOfTen)
     EXPECT_EQ(static_cast<UINT>(MB_OKCANCEL), boxes.Boxes()[0].type & MB_TYPEMASK);
 }
 
-TEST(SpanFile, EmptyVolumeDoesNotEndReading)
+// Empty volumes do not end reading. A reader that makes sure nothing
+// follows its data (a quiet end) reads on through the volumes that are
+// there, and at the end of the last one finds the end, asking for no disk.
+TEST(SpanFile, EmptyVolumeDoesNotEndReadingAndAQuietEndAsksNothing)
 {
     tov::TempDir dir;
-    tov::MessageBoxCapture boxes(IDCANCEL);
     ASSERT_TRUE(tov::WriteFileBytes(dir / "e.qdv", "0123456789"));
     ASSERT_TRUE(tov::WriteFileBytes(dir / "e_2.qdv", ""));
     ASSERT_TRUE(tov::WriteFileBytes(dir / "e_3.qdv", ""));
     ASSERT_TRUE(tov::WriteFileBytes(dir / "e_4.qdv", "abcde"));
-    CSpanFile span(nullptr, ReadFlags, 10);
-    ASSERT_TRUE(span.Open((dir / "e.qdv").c_str(), ReadFlags));
-    EXPECT_EQ("0123456789abcde", ReadAll(span, 15));
-    EXPECT_EQ(15u, span.GetPosition64());
-    EXPECT_EQ(0u, boxes.Count());
-}
-
-// A reader that makes sure nothing follows its data: volumes that are there
-// are read on, and the end of the last one is the end, asking for no disk.
-TEST(SpanFile, QuietEndReadsOnlyVolumesThatAreThere)
-{
-    tov::TempDir dir;
-    tov::MessageBoxCapture boxes(IDOK);
-    ASSERT_TRUE(tov::WriteFileBytes(dir / "q.qdv", "0123456789"));
-    ASSERT_TRUE(tov::WriteFileBytes(dir / "q_2.qdv", ""));
-    ASSERT_TRUE(tov::WriteFileBytes(dir / "q_3.qdv", "abc"));
-    CSpanFile span(nullptr, ReadFlags, 10);
-    ASSERT_TRUE(span.Open((dir / "q.qdv").c_str(), ReadFlags));
-    EXPECT_EQ("012345", ReadAll(span, 6));
-    span.SetEndIsQuiet(TRUE);
-    EXPECT_EQ("6789abc", ReadAll(span, 20));
-    char c = 'x';
-    EXPECT_EQ(0u, span.Read(&c, 1));
-    EXPECT_EQ(13u, span.GetPosition64());
-    EXPECT_EQ(0u, boxes.Count());
+    for (BOOL quiet : {FALSE, TRUE}) {
+        tov::MessageBoxCapture boxes(IDCANCEL);
+        CSpanFile span(nullptr, ReadFlags, 10);
+        ASSERT_TRUE(span.Open((dir / "e.qdv").c_str(), ReadFlags));
+        EXPECT_EQ("01234", ReadAll(span, 5));
+        span.SetEndIsQuiet(quiet);
+        EXPECT_EQ("56789abcde", ReadAll(span, 10)) << quiet;
+        EXPECT_EQ(15u, span.GetPosition64());
+        if (quiet) {
+            char c = 'x';
+            EXPECT_EQ(0u, span.Read(&c, 1));
+            EXPECT_EQ(15u, span.GetPosition64());
+        }
+        EXPECT_EQ(0u, boxes.Count()) << quiet;
+    }
 }
 
 TEST(SpanFile, ZeroVolumeSizeIsRefused)
