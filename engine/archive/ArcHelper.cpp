@@ -44,7 +44,7 @@ const LONG WSA_CONN_RESET = 10054;
 } // namespace
 
 CArcHelper::CArcHelper(const CArcFileType &type)
-    : m_type(type), m_bCompress(TRUE), m_bSpan(TRUE), m_bRemote(FALSE), m_pSpan(nullptr)
+    : m_type(type), m_bCompress(TRUE), m_bSpan(TRUE), m_bRemote(FALSE), m_bCable(FALSE), m_pSpan(nullptr)
 {
 }
 
@@ -203,8 +203,10 @@ CArcArchive *CArcHelper::CreateLoadArchive(CFile *pFile, BOOL bIsFile)
             return nullptr;
         }
     } catch (CException *e) {
+        // After a Stop the user knows why the transfer ended.
+        if (!e->IsKindOf(RUNTIME_CLASS(CUserException)))
+            ReportHeaderError(firstError);
         e->Delete();
-        ReportHeaderError(firstError);
         DeleteFileStack(top);
         return nullptr;
     }
@@ -223,6 +225,7 @@ CArcArchive *CArcHelper::OpenStoreFile(LPCSTR lpszName)
 {
     m_strName = lpszName;
     m_bRemote = FALSE;
+    m_bCable = FALSE;
     m_pSpan = nullptr;
     m_stored.clear();
     CFileException error;
@@ -241,6 +244,7 @@ CArcArchive *CArcHelper::OpenLoadFile(LPCSTR lpszName)
 {
     m_strName = lpszName;
     m_bRemote = FALSE;
+    m_bCable = FALSE;
     m_pSpan = nullptr;
     CFileException error;
     CFile *file = OpenFile(lpszName, LoadFlags, &error);
@@ -290,6 +294,7 @@ CArcArchive *CArcHelper::OpenStoreChannel(CFile *pChannel, LPCSTR lpszChannelNam
 {
     m_strName = lpszChannelName;
     m_bRemote = TRUE;
+    m_bCable = FALSE;
     m_pSpan = nullptr;
     return CreateStoreArchive(pChannel);
 }
@@ -298,6 +303,7 @@ CArcArchive *CArcHelper::OpenLoadChannel(CFile *pChannel, LPCSTR lpszChannelName
 {
     m_strName = lpszChannelName;
     m_bRemote = TRUE;
+    m_bCable = FALSE;
     m_pSpan = nullptr;
     return CreateLoadArchive(pChannel, FALSE);
 }
@@ -314,12 +320,16 @@ CArcArchive *CArcHelper::OpenLoadNetwork(CFile *pChannel)
 
 CArcArchive *CArcHelper::OpenStoreCable(CFile *pCable)
 {
-    return OpenStoreChannel(pCable ? new CValidateFile(pCable) : nullptr, LoadText(IDS_CONNECTED_COMPUTER));
+    CArcArchive *ar = OpenStoreChannel(pCable ? new CValidateFile(pCable) : nullptr, LoadText(IDS_CONNECTED_COMPUTER));
+    m_bCable = TRUE;
+    return ar;
 }
 
 CArcArchive *CArcHelper::OpenLoadCable(CFile *pCable)
 {
-    return OpenLoadChannel(pCable ? new CValidateFile(pCable) : nullptr, LoadText(IDS_CONNECTED_COMPUTER));
+    CArcArchive *ar = OpenLoadChannel(pCable ? new CValidateFile(pCable) : nullptr, LoadText(IDS_CONNECTED_COMPUTER));
+    m_bCable = TRUE;
+    return ar;
 }
 
 BOOL CArcHelper::StoreToFile(LPCSTR lpszName)
@@ -371,7 +381,10 @@ void CArcHelper::CloseArchive(CArcArchive *pArchive, BOOL bAbort)
                 if (file)
                     file->Abort();
             } else {
+                BOOL loading = pArchive->IsLoading();
                 pArchive->Close();
+                if (file && loading && m_bCable)
+                    TakeRestOfCableTransfer(file);
                 if (file)
                     file->Close();
             }
@@ -386,6 +399,14 @@ void CArcHelper::CloseArchive(CArcArchive *pArchive, BOOL bAbort)
     }
     DeleteFileStack(file);
     delete pArchive;
+}
+
+void CArcHelper::TakeRestOfCableTransfer(CFile *pFile)
+{
+    // The writer's last flush can fill a block of its own after the last
+    // byte the payload needs; it waits for that block's reply.
+    if (pFile->IsKindOf(RUNTIME_CLASS(CCompressFile)))
+        static_cast<CCompressFile *>(pFile)->ReadToFlushPoint();
 }
 
 BOOL CArcHelper::Transfer(CArcArchive *pArchive, LPCSTR lpszName, BOOL bRemote, BOOL bStoring)
