@@ -99,9 +99,9 @@ public:
     static void ReadRaw(CFile *pFile, void *lpBuf, UINT nCount);
 
     // Loading: TRUE when no byte follows what the payload has read. A file
-    // knows where it ends (a spanned one moves on only to a volume that is
-    // already there and asks for no disk); a network or cable channel ends
-    // when the other side says so, and always gives TRUE.
+    // knows where it ends (a spanned one at the end of its current volume:
+    // no disk is asked for); a network or cable channel ends when the other
+    // side says so, and always gives TRUE.
     BOOL IsAtEndOfFile(CArcArchive &ar);
 
     BOOL IsCompressed() const { return m_bCompress; }

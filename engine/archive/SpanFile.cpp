@@ -178,18 +178,13 @@ void CSpanFile::CloseCurrent()
     ClosePart(file);
 }
 
-void CSpanFile::LeavePart()
+void CSpanFile::NextPart(BOOL bAsk)
 {
     m_nBytesBefore += m_nLength;
     m_nLength = 0;
     m_nPosition = 0;
     CloseCurrent();
     ++m_nVolume;
-}
-
-void CSpanFile::NextPart(BOOL bAsk)
-{
-    LeavePart();
     CFile *file = OpenPartWaiting(m_nVolume, bAsk);
     if (!file)
         ThrowErrorId(IDS_NEXT_FILE_FAILED);
@@ -245,16 +240,9 @@ UINT CSpanFile::Read(void *lpBuf, UINT nCount)
     // An empty volume is no end: go on until a volume gives something (or
     // the user gives up on the next disk).
     while (n == 0) {
-        if (m_bEndIsQuiet) {
-            CFileException error;
-            CFile *next = g_pOpener->OpenVolume(VolumePath(m_strPath, m_nVolume + 1), m_nOpenFlags, &error);
-            if (!next)
-                return 0;
-            LeavePart();
-            Adopt(next);
-        } else {
-            NextPart(FALSE);
-        }
+        if (m_bEndIsQuiet)
+            return 0;
+        NextPart(FALSE);
         n = m_pFile->Read(lpBuf, nCount);
     }
     m_nPosition += n;

@@ -59,9 +59,9 @@ public:
     // Writing: the volumes made so far, first to last.
     const std::vector<CString> &GetWrittenVolumes() const { return m_written; }
 
-    // While set, reading at the end of a volume moves on only to a next
-    // volume that is already there, and otherwise reports the end: a reader
-    // that makes sure nothing follows its data asks for no disk.
+    // While set, the end of the current volume is the end: a reader that
+    // makes sure nothing follows its data asks for no disk, and never takes
+    // a volume of an older, longer file of that name for more of this one.
     void SetEndIsQuiet(BOOL bQuiet) { m_bEndIsQuiet = bQuiet; }
 
     // The path of volume n of a chain whose first volume is lpszFirst.
@@ -81,8 +81,6 @@ protected:
     void Adopt(CFile *pFile);
     // Closes the current volume and opens the next one.
     void NextPart(BOOL bAsk);
-    // Closes the current volume, counting its bytes, and steps to the next number.
-    void LeavePart();
     // A fresh volume that took nothing before its disk was full: delete it
     // and make it again, under the same number, on the next disk.
     void ReplacePart();

@@ -78,8 +78,9 @@ TEST(SpanFile, TwentyFiveBytesInVolumesOfTen)
 }
 
 // Empty volumes do not end reading. A reader that makes sure nothing
-// follows its data (a quiet end) reads on through the volumes that are
-// there, and at the end of the last one finds the end, asking for no disk.
+// follows its data (a quiet end) finds the end at the end of the current
+// volume, asking for no disk and opening no other volume (a longer file of
+// that name may have left one behind).
 TEST(SpanFile, EmptyVolumeDoesNotEndReadingAndAQuietEndAsksNothing)
 {
     tov::TempDir dir;
@@ -93,13 +94,9 @@ TEST(SpanFile, EmptyVolumeDoesNotEndReadingAndAQuietEndAsksNothing)
         ASSERT_TRUE(span.Open((dir / "e.qdv").c_str(), ReadFlags));
         EXPECT_EQ("01234", ReadAll(span, 5));
         span.SetEndIsQuiet(quiet);
-        EXPECT_EQ("56789abcde", ReadAll(span, 10)) << quiet;
-        EXPECT_EQ(15u, span.GetPosition64());
-        if (quiet) {
-            char c = 'x';
-            EXPECT_EQ(0u, span.Read(&c, 1));
-            EXPECT_EQ(15u, span.GetPosition64());
-        }
+        EXPECT_EQ(quiet ? "56789" : "56789abcde", ReadAll(span, 10)) << quiet;
+        EXPECT_EQ(quiet ? 10u : 15u, span.GetPosition64());
+        EXPECT_EQ(0, span.GetVolumeNumber() * quiet);
         EXPECT_EQ(0u, boxes.Count()) << quiet;
     }
 }

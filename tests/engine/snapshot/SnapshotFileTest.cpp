@@ -226,10 +226,16 @@ TEST_F(SnapshotFile, ExactBytes)
     ASSERT_TRUE(tov::ReadFileBytes(qds, &bytes));
     EXPECT_EQ(Hex(header + record + content), Hex(bytes));
 
-    // Those bytes load back into the same computer.
+    // Those bytes load back into the same computer, also beside a second
+    // volume that an older, longer file of that name left behind.
     CMachine loaded;
     ASSERT_TRUE(loaded.LoadFromFile(qds.c_str())) << boxes.LastText();
     EXPECT_EQ(Dump(m), Dump(loaded));
+    ASSERT_TRUE(tov::WriteFileBytes(out / "computer_2.qds", C(2) + S("old") + C(4)));
+    CMachine again;
+    ASSERT_TRUE(again.LoadFromFile(qds.c_str())) << boxes.LastText();
+    EXPECT_EQ(Dump(m), Dump(again));
+    ASSERT_TRUE(DeleteFileA((out / "computer_2.qds").c_str()));
 
     // A key that holds one value more than it announced is a damaged file:
     // the surplus would be read as whatever record comes next.
