@@ -49,27 +49,27 @@ struct ItemNode {
     }
 };
 
-struct BranchSpec {
+struct BranchPlan {
     DWORD id;
     std::string base, title, kind;
     bool nested;
 };
 
-struct RootSpec {
+struct RootPlan {
     CTreeType *type;
     std::string name;
-    std::vector<BranchSpec> branches;
+    std::vector<BranchPlan> branches;
     std::map<std::string, std::unique_ptr<ItemNode>> tops; // by base path
 };
 
-void Materialise(CNVTree *node, ItemNode &spec, CTreeBranch *branch)
+void Materialise(CNVTree *node, ItemNode &plan, CTreeBranch *branch)
 {
     UINT trees = 0, leaves = 0;
-    for (auto &c : spec.children)
+    for (auto &c : plan.children)
         ++*(c->tree ? &trees : &leaves);
     CBlockCursor cursor;
     EXPECT_TRUE(node->Reserve(trees, leaves, cursor));
-    for (auto &c : spec.children) {
+    for (auto &c : plan.children) {
         CNNode *child = node->CreateChild(c->tree ? NODE_SUBTREE | NODE_LOADED : NODE_LOADED, cursor);
         child->SetName(c->name.c_str());
         if (CDiskLeaf *d = dynamic_cast<CDiskLeaf *>(child))
@@ -90,17 +90,17 @@ void Materialise(CNVTree *node, ItemNode &spec, CTreeBranch *branch)
 
 } // namespace
 
-struct ComputerBuilder::Spec {
+struct ComputerBuilder::Plan {
     std::string friendly, user;
     BYTE idByte;
-    std::vector<std::unique_ptr<RootSpec>> roots;
+    std::vector<std::unique_ptr<RootPlan>> roots;
 };
 
-ComputerBuilder::ComputerBuilder(const char *friendly, const char *user, BYTE idByte) : m_spec(new Spec)
+ComputerBuilder::ComputerBuilder(const char *friendly, const char *user, BYTE idByte) : m_plan(new Plan)
 {
-    m_spec->friendly = friendly;
-    m_spec->user = user;
-    m_spec->idByte = idByte;
+    m_plan->friendly = friendly;
+    m_plan->user = user;
+    m_plan->idByte = idByte;
 }
 
 ComputerBuilder::ComputerBuilder(ComputerBuilder &&other) noexcept = default;
@@ -109,15 +109,15 @@ ComputerBuilder::~ComputerBuilder() = default;
 
 ComputerBuilder &ComputerBuilder::Root(CTreeType &type, const char *name)
 {
-    m_spec->roots.emplace_back(new RootSpec);
-    m_spec->roots.back()->type = &type;
-    m_spec->roots.back()->name = name;
+    m_plan->roots.emplace_back(new RootPlan);
+    m_plan->roots.back()->type = &type;
+    m_plan->roots.back()->name = name;
     return *this;
 }
 
 ComputerBuilder &ComputerBuilder::Top(DWORD id, const char *base, const char *title, const char *kind)
 {
-    RootSpec &root = *m_spec->roots.back();
+    RootPlan &root = *m_plan->roots.back();
     root.branches.push_back({id, base, title, kind, false});
     root.tops[base].reset(new ItemNode);
     return *this;
@@ -125,13 +125,13 @@ ComputerBuilder &ComputerBuilder::Top(DWORD id, const char *base, const char *ti
 
 ComputerBuilder &ComputerBuilder::Nested(DWORD id, const char *base, const char *title, const char *kind)
 {
-    m_spec->roots.back()->branches.push_back({id, base, title, kind, true});
+    m_plan->roots.back()->branches.push_back({id, base, title, kind, true});
     return Item(std::string(base) + "\\");
 }
 
 ComputerBuilder &ComputerBuilder::Absent(DWORD id, const char *base, const char *title)
 {
-    m_spec->roots.back()->branches.push_back({id, base, title, "", true});
+    m_plan->roots.back()->branches.push_back({id, base, title, "", true});
     return *this;
 }
 
@@ -144,7 +144,7 @@ ComputerBuilder &ComputerBuilder::Items(std::initializer_list<std::string> items
 
 ComputerBuilder &ComputerBuilder::Item(const std::string &item)
 {
-    RootSpec &root = *m_spec->roots.back();
+    RootPlan &root = *m_plan->roots.back();
     // The top branch whose base path the item begins with.
     ItemNode *top = nullptr;
     std::string rest;
@@ -194,20 +194,20 @@ ComputerBuilder &ComputerBuilder::Item(const std::string &item)
 std::unique_ptr<CMachine> ComputerBuilder::Build()
 {
     CMachine made;
-    made.SetName(m_spec->friendly.c_str());
-    made.m_strComputerName = (m_spec->friendly + "-PC").c_str();
-    made.m_strUserName = m_spec->user.c_str();
-    made.m_identity = {0x7A11E500u + m_spec->idByte, 0x11, 0x22, {1, 2, 3, 4, 5, 6, 7, m_spec->idByte}};
-    for (auto &spec : m_spec->roots) {
+    made.SetName(m_plan->friendly.c_str());
+    made.m_strComputerName = (m_plan->friendly + "-PC").c_str();
+    made.m_strUserName = m_plan->user.c_str();
+    made.m_identity = {0x7A11E500u + m_plan->idByte, 0x11, 0x22, {1, 2, 3, 4, 5, 6, 7, m_plan->idByte}};
+    for (auto &plan : m_plan->roots) {
         CTreeRoot *root = CTreeRoot::Create(&made);
-        root->Init(spec->type, spec->name.c_str(), spec->type->GetImage(), CTreeRoot::stateLoaded);
+        root->Init(plan->type, plan->name.c_str(), plan->type->GetImage(), CTreeRoot::stateLoaded);
         made.AddTreeRoot(root);
         root->EnsureRootTree();
         CNVTree *rootTree = root->GetRootTree();
         CBlockCursor cursor;
-        rootTree->Reserve(static_cast<UINT>(spec->tops.size()), 0, cursor);
-        for (const BranchSpec &b : spec->branches) {
-            CTreeBranch *branch = spec->type->NewBranch(root, b.id, b.base.c_str(), FALSE, b.title.c_str());
+        rootTree->Reserve(static_cast<UINT>(plan->tops.size()), 0, cursor);
+        for (const BranchPlan &b : plan->branches) {
+            CTreeBranch *branch = plan->type->NewBranch(root, b.id, b.base.c_str(), FALSE, b.title.c_str());
             branch->SetKind(b.kind.c_str());
             if (b.nested) {
                 EXPECT_TRUE(root->AddNestedBranch(branch)) << b.base;
@@ -218,7 +218,7 @@ std::unique_ptr<CMachine> ComputerBuilder::Build()
             top->SetName(b.base.size() == 3 && b.base[1] == ':' ? b.base.substr(0, 2).c_str() : b.base.c_str());
             top->AsTree()->SetBranch(branch);
             branch->SetNode(static_cast<CNVBTree *>(top->AsTree()));
-            Materialise(top->AsTree(), *spec->tops[b.base], branch);
+            Materialise(top->AsTree(), *plan->tops[b.base], branch);
         }
         // Nested branches take over their subtrees once those exist.
         for (size_t i = 0; i < root->GetBranches().GetCount(); ++i) {

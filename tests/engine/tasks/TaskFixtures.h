@@ -53,10 +53,10 @@ public:
     ComputerBuilder &Item(const std::string &item);
     std::unique_ptr<CMachine> Build();
 
-    struct Spec;
+    struct Plan;
 
 private:
-    std::unique_ptr<Spec> m_spec;
+    std::unique_ptr<Plan> m_plan;
 };
 
 // A project for the tasks: finds and takes computers, makes tasks for
