@@ -27,6 +27,10 @@ public:
 
     // The engine set-up; FALSE ends the program (its message was shown).
     BOOL InitSubsystems();
+    // The project, made at start-up before the main frame; deleting it
+    // deletes its tasks and computers, this computer too.
+    void CreateProject();
+    void DeleteProject();
     // The disk, registry and INI tree types, with their titles (set-up step 1).
     void RegisterTreeTypes();
     void WriteBuiltinRuleSet(UINT nID);
@@ -76,6 +80,7 @@ public:
     CDocTemplate *m_pVanTemplate;
     CDocTemplate *m_pRuleSetTemplate;
     CProject *m_pProject;
+    // Owned by the project (set-up step 7).
     CMachine *m_pThisMachine;
     CString m_strWindowClass;
     CString m_strStartupManagerExe;

@@ -34,8 +34,6 @@ public:
     virtual void ShowBranchProperties(CTreeBranch *pBranch) = 0;
     // The computer properties dialog on rName; TRUE on OK.
     virtual BOOL EditComputerProperties(CMachine *pMachine, CString &rName) { return FALSE; }
-    // The project pane shows the item's new name.
-    virtual void UpdateItem(CUIRoot *pItem) {}
 
     // The tasks' items. A journal window over one built journal, or over
     // the journals of a task-item root (selector 0), for the item, titled

@@ -151,8 +151,7 @@ TEST_F(AppFixture, SetUpCreatesMissingFoldersAndScansTheUndoRing)
     ASSERT_TRUE(tov::WriteFileBytes(app.m_folder + "Logs\\Undo1.qdv", "van"));
     ASSERT_TRUE(app.InitSubsystems());
     EXPECT_EQ(app.m_folder + "Logs\\Undo1.qdv", app.m_undoRing.GetNewestName().Str());
-    delete app.m_pThisMachine;
-    app.m_pThisMachine = nullptr;
+    app.DeleteProject();
     CoUninitialize();
 }
 
@@ -183,8 +182,7 @@ TEST_P(PortSetUp, FindsTheParallelPortsOrGoesOnWithout)
         EXPECT_EQ(2, app.m_portList.GetPortCount());
         EXPECT_EQ(0u, boxes.Count()) << boxes.LastText();
     }
-    delete app.m_pThisMachine;
-    app.m_pThisMachine = nullptr;
+    app.DeleteProject();
     CoUninitialize();
     SetEnvironmentVariableA("PORTIO_KEY", nullptr);
 }
