@@ -1,0 +1,49 @@
+#include "tests/platform/framework/window/FrameTestApp.h"
+#include "tests/platform/framework/window/FrameTestRes.h"
+
+BEGIN_MESSAGE_MAP(CFrameTestApp, CWinApp)
+    ON_COMMAND(ID_APPCMD, OnAppCommand)
+END_MESSAGE_MAP()
+
+CFrameTestApp::CFrameTestApp()
+{
+    AfxWinInit(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOW);
+    InitApplication();
+}
+
+namespace {
+CFrameTestApp theApp;
+}
+
+CFrameTestApp &TestApp()
+{
+    return theApp;
+}
+
+void PumpApp()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+        theApp.PumpMessage();
+}
+
+bool PumpAppUntil(const std::function<bool()> &pred, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        PumpApp();
+        if (pred())
+            return true;
+        if (GetTickCount() - start >= timeoutMs)
+            return pred();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
+
+void DestroyFrame(CWnd *pFrame)
+{
+    if (theApp.m_pMainWnd == pFrame)
+        theApp.m_pMainWnd = nullptr;
+    if (pFrame && pFrame->m_hWnd)
+        pFrame->DestroyWindow();
+}
