@@ -8,6 +8,7 @@ CSystemCalls &SystemCalls()
         ::ExitWindowsEx, ::SystemParametersInfoA, nullptr, ::ShellExecuteA, ::GetTickCount,
         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // the service manager: CAdvApiDLL's
         nullptr, nullptr,                                     // the ports: the port-I/O library's
+        ::WinHelpA, nullptr, nullptr,                         // the file dialogs: comdlg32's
     };
     return s_calls;
 }

@@ -1,6 +1,8 @@
 #include "platform/framework/AfxWinApp.h"
 
 #include "platform/framework/AfxModule.h"
+
+#include "common/SystemCalls.h"
 #include "platform/framework/FrameworkRes.h"
 
 #include <ole2.h>
@@ -217,7 +219,7 @@ void CWinApp::SetCurrentHandles()
 void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
 {
     HWND hWnd = g_windowHooks.pfnGetMainHwnd ? g_windowHooks.pfnGetMainHwnd(this) : nullptr;
-    ::WinHelpA(hWnd, m_pszHelpFilePath, nCmd, dwData);
+    SystemCalls().WinHelpA(hWnd, m_pszHelpFilePath, nCmd, dwData);
 }
 
 BOOL CWinApp::InitApplication()

@@ -80,8 +80,8 @@ public:
     // file); AfxWinInit calls it.
     void SetCurrentHandles();
 
-    // Help: WinHelp on the help file, owned by the main window. Tests
-    // override it to see what would be shown.
+    // Help: WinHelp on the help file, owned by the main window (through
+    // the table of system calls, common/SystemCalls.h).
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
 
     // Documents. These live in the framework's window half: only programs

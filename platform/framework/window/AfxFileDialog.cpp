@@ -1,21 +1,10 @@
 #include "platform/framework/window/AfxFileDialog.h"
 
+#include "common/SystemCalls.h"
+
 #include <string.h>
 
 IMPLEMENT_DYNAMIC(CFileDialog, CObject)
-
-namespace {
-AFX_FILEDIALOG_HOOK g_pfnHook = nullptr;
-void *g_pHookContext = nullptr;
-} // namespace
-
-AFX_FILEDIALOG_HOOK AfxSetFileDialogHook(AFX_FILEDIALOG_HOOK pfnHook, void *pContext)
-{
-    AFX_FILEDIALOG_HOOK prev = g_pfnHook;
-    g_pfnHook = pfnHook;
-    g_pHookContext = pContext;
-    return prev;
-}
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags,
                          LPCSTR lpszFilter, CWnd *pParentWnd)
@@ -51,12 +40,11 @@ INT_PTR CFileDialog::DoModal()
     m_ofn.hwndOwner = pOwner ? pOwner->m_hWnd : nullptr;
     if (!m_ofn.lpstrTitle && !m_strTitle.IsEmpty())
         m_ofn.lpstrTitle = m_strTitle;
-    BOOL bChosen;
-    if (g_pfnHook)
-        bChosen = g_pfnHook(&m_ofn, m_bOpenFileDialog, g_pHookContext);
-    else
-        bChosen = m_bOpenFileDialog ? ::GetOpenFileNameA(&m_ofn) : ::GetSaveFileNameA(&m_ofn);
-    return bChosen ? IDOK : IDCANCEL;
+    CSystemCalls &calls = SystemCalls();
+    BOOL(WINAPI * pfnDialog)(LPOPENFILENAMEA) = m_bOpenFileDialog ? calls.GetOpenFileNameA : calls.GetSaveFileNameA;
+    if (!pfnDialog)
+        pfnDialog = m_bOpenFileDialog ? ::GetOpenFileNameA : ::GetSaveFileNameA;
+    return pfnDialog(&m_ofn) ? IDOK : IDCANCEL;
 }
 
 CString CFileDialog::GetFileName() const

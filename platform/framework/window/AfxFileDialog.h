@@ -1,7 +1,7 @@
 // CFileDialog: the system's Open and Save As dialogs. The filter is given
 // as "Name|pattern|Name|pattern||"; m_ofn may be changed before DoModal.
-// Every dialog goes through one hook while one is installed (tests read
-// what would be asked and give the answer), as message boxes do.
+// The dialogs are entries of the table of system calls (common/SystemCalls.h),
+// which tests replace to read what would be asked and give the answer.
 #pragma once
 
 #include "platform/framework/window/WindowHalf.h"
@@ -9,12 +9,6 @@
 #include "platform/framework/window/AfxWnd.h"
 
 #include <commdlg.h>
-
-// Receives the dialog's structure (bOpen: an Open dialog) and returns what
-// the dialog would (TRUE when a file was chosen, its path in lpstrFile).
-typedef BOOL (*AFX_FILEDIALOG_HOOK)(OPENFILENAMEA *pOfn, BOOL bOpen, void *pContext);
-// Installs a hook (null removes it); returns the previous one.
-AFX_FILEDIALOG_HOOK AfxSetFileDialogHook(AFX_FILEDIALOG_HOOK pfnHook, void *pContext = nullptr);
 
 class CFileDialog : public CObject {
     DECLARE_DYNAMIC(CFileDialog)

@@ -6,6 +6,7 @@
 #include "tests/platform/framework/window/FrameTestRes.h"
 #include "tests/support/GuiDriver.h"
 #include "tests/support/MessageBoxCapture.h"
+#include "tests/support/SystemCallOverride.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -310,7 +311,6 @@ protected:
     {
         TestApp().m_pDocManager = nullptr;
         delete m_manager;
-        AfxSetFileDialogHook(nullptr);
         MdiTest::TearDown();
     }
     static std::string Full(const char *path)
@@ -357,30 +357,44 @@ struct PromptRecord {
     BOOL answer = TRUE;
     std::string chosen;
 };
+PromptRecord g_prompt;
 
-BOOL RecordPrompt(OPENFILENAMEA *pOfn, BOOL bOpen, void *pContext)
+BOOL RecordPrompt(OPENFILENAMEA *pOfn, BOOL bOpen)
 {
-    PromptRecord *r = static_cast<PromptRecord *>(pContext);
-    r->title = pOfn->lpstrTitle ? pOfn->lpstrTitle : "(none)";
-    r->defExt = pOfn->lpstrDefExt ? pOfn->lpstrDefExt : "(none)";
-    r->file = pOfn->lpstrFile;
-    r->flags = pOfn->Flags;
-    r->open = bOpen;
+    PromptRecord &r = g_prompt;
+    r.title = pOfn->lpstrTitle ? pOfn->lpstrTitle : "(none)";
+    r.defExt = pOfn->lpstrDefExt ? pOfn->lpstrDefExt : "(none)";
+    r.file = pOfn->lpstrFile;
+    r.flags = pOfn->Flags;
+    r.open = bOpen;
     const char *f = pOfn->lpstrFilter;
     while (f && *f) {
-        r->filter += f;
-        r->filter += '|';
+        r.filter += f;
+        r.filter += '|';
         f += strlen(f) + 1;
     }
-    if (r->answer)
-        lstrcpynA(pOfn->lpstrFile, r->chosen.c_str(), static_cast<int>(pOfn->nMaxFile));
-    return r->answer;
+    if (r.answer)
+        lstrcpynA(pOfn->lpstrFile, r.chosen.c_str(), static_cast<int>(pOfn->nMaxFile));
+    return r.answer;
+}
+
+BOOL WINAPI RecordOpenPrompt(OPENFILENAMEA *pOfn)
+{
+    return RecordPrompt(pOfn, TRUE);
+}
+
+BOOL WINAPI RecordSavePrompt(OPENFILENAMEA *pOfn)
+{
+    return RecordPrompt(pOfn, FALSE);
 }
 
 TEST_F(DocManagerTest, PromptsCarryTitleFilterAndFlags)
 {
-    PromptRecord r;
-    AfxSetFileDialogHook(&RecordPrompt, &r);
+    typedef BOOL(WINAPI * Prompt)(LPOPENFILENAMEA);
+    tov::SystemCallOverride<Prompt> open(&CSystemCalls::GetOpenFileNameA, &RecordOpenPrompt);
+    tov::SystemCallOverride<Prompt> save(&CSystemCalls::GetSaveFileNameA, &RecordSavePrompt);
+    PromptRecord &r = g_prompt;
+    r = PromptRecord();
     POSITION pos = TestApp().GetFirstDocTemplatePosition();
     CDocTemplate *pictures = TestApp().GetNextDocTemplate(pos);
 

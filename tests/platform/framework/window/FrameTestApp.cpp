@@ -1,5 +1,6 @@
 #include "tests/platform/framework/window/FrameTestApp.h"
 #include "tests/platform/framework/window/FrameTestRes.h"
+#include "tests/support/SystemCallOverride.h"
 
 BEGIN_MESSAGE_MAP(CFrameTestApp, CWinApp)
     ON_COMMAND(ID_APPCMD, OnAppCommand)
@@ -12,8 +13,19 @@ CFrameTestApp::CFrameTestApp()
 }
 
 namespace {
+
 CFrameTestApp theApp;
+
+BOOL WINAPI RecordHelp(HWND, LPCSTR, UINT uCommand, ULONG_PTR dwData)
+{
+    theApp.m_help.push_back({dwData, uCommand});
+    return TRUE;
 }
+
+// No help program runs in these tests.
+tov::SystemCallOverride<BOOL(WINAPI *)(HWND, LPCSTR, UINT, ULONG_PTR)> g_help(&CSystemCalls::WinHelpA, &RecordHelp);
+
+} // namespace
 
 CFrameTestApp &TestApp()
 {

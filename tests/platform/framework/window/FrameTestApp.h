@@ -1,7 +1,7 @@
 // The application object of the frame tests: it records the help it is
-// asked to show, the commands it handles and the files the document
-// manager hands it, and pumps messages the way the application's loop
-// does (accelerators and PreTranslateMessage included).
+// asked to show (the help program's system call is replaced for the whole
+// test program) and the commands it handles, and pumps messages the way the
+// application's loop does (accelerators and PreTranslateMessage included).
 #pragma once
 
 #include "platform/framework/window/FrameworkWnd.h"
@@ -15,7 +15,6 @@ class CFrameTestApp : public CWinApp {
 public:
     CFrameTestApp();
 
-    void WinHelp(DWORD_PTR dwData, UINT nCmd) override { m_help.push_back({dwData, nCmd}); }
     afx_msg void OnAppCommand() { m_log.push_back("app"); }
 
     std::vector<std::pair<DWORD_PTR, UINT>> m_help;
