@@ -150,8 +150,22 @@ void SECControlBar::OnPaint()
     dc.SetTextColor(::GetSysColor(COLOR_INACTIVECAPTIONTEXT));
     dc.DrawText(title, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     ::SelectObject(dc.m_hDC, oldFont);
-    if (!close.IsRectEmpty())
-        ::DrawFrameControl(dc.m_hDC, &close, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+    if (!close.IsRectEmpty()) {
+        // A flat button with a cross, drawn with lines so that it needs no symbol font.
+        ::DrawEdge(dc.m_hDC, &close, BDR_RAISEDINNER, BF_RECT);
+        HPEN pen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNTEXT));
+        HGDIOBJ oldPen = ::SelectObject(dc.m_hDC, pen);
+        CRect cross = close;
+        cross.DeflateRect(3, 3);
+        for (int dx = 0; dx < 2; ++dx) {
+            dc.MoveTo(cross.left + dx, cross.top);
+            dc.LineTo(cross.right + dx, cross.bottom);
+            dc.MoveTo(cross.right - 1 + dx, cross.top);
+            dc.LineTo(cross.left - 1 + dx, cross.bottom);
+        }
+        ::SelectObject(dc.m_hDC, oldPen);
+        ::DeleteObject(pen);
+    }
 }
 
 void SECControlBar::OnSize(UINT, int, int)

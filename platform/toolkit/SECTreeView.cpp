@@ -247,6 +247,15 @@ void SECTreeView::DrawColumns(HDC hDC, HTREEITEM hItem)
     ::SetBkMode(hDC, TRANSPARENT);
     ::SetTextColor(hDC, ::GetSysColor(foreground));
     int count = GetColumnCount();
+    if (bHighlight && count > 1) {
+        // The highlight runs on from the tree's own text to the first column.
+        CRect label, first;
+        if (m_tree.GetItemRect(hItem, &label, TRUE) &&
+            m_header.SendMessage(HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)) && label.right < first.right) {
+            CRect gap(label.right, row.top, first.right, row.bottom);
+            ::FillRect(hDC, &gap, ::GetSysColorBrush(background));
+        }
+    }
     for (int col = 1; col < count; ++col) {
         RECT cell;
         if (!m_header.SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&cell)))
