@@ -14,6 +14,10 @@
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
+BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
 namespace {
 
 AFX_WINDOW_HOOKS g_windowHooks = {nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -220,6 +224,15 @@ void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
 {
     HWND hWnd = g_windowHooks.pfnGetMainHwnd ? g_windowHooks.pfnGetMainHwnd(this) : nullptr;
     SystemCalls().WinHelpA(hWnd, m_pszHelpFilePath, nCmd, dwData);
+}
+
+void CWinApp::OnAppExit()
+{
+    HWND hWnd = g_windowHooks.pfnGetMainHwnd ? g_windowHooks.pfnGetMainHwnd(this) : nullptr;
+    if (hWnd)
+        ::SendMessageA(hWnd, WM_CLOSE, 0, 0);
+    else
+        ::PostQuitMessage(0);
 }
 
 BOOL CWinApp::InitApplication()

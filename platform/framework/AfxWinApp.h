@@ -108,6 +108,9 @@ public:
     BOOL OnDDECommand(LPSTR lpszCommand);
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
+    // Exit (ID_APP_EXIT, in the application's own map): closes the main
+    // window, or ends the loop when there is none.
+    afx_msg void OnAppExit();
 
     HINSTANCE m_hInstance;
     HINSTANCE m_hPrevInstance;
@@ -123,6 +126,8 @@ public:
     CDocManager *m_pDocManager;
     ATOM m_atomApp;          // the shell's DDE conversations (EnableShellOpen)
     ATOM m_atomSystemTopic;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // What the window half of the framework adds to the core's loop and

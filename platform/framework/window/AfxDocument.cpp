@@ -11,6 +11,10 @@
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+END_MESSAGE_MAP()
+
 CDocument::CDocument() : m_bAutoDelete(TRUE), m_pDocTemplate(nullptr), m_bModified(FALSE), m_bClosing(FALSE) {}
 
 CDocument::~CDocument()
@@ -184,6 +188,12 @@ void CDocument::OnCloseDocument()
 }
 
 void CDocument::DeleteContents() {}
+
+void CDocument::OnFileClose()
+{
+    if (SaveModified())
+        OnCloseDocument();
+}
 
 BOOL CDocument::CanCloseFrame(CFrameWnd *pFrameArg)
 {

@@ -1,8 +1,9 @@
 // CDocument: the data a group of views shows. It keeps its views, its title
 // and path, and its template. OnCloseDocument destroys the frames of its
 // views and, when it deletes itself (m_bAutoDelete, the default), the
-// document; a document whose last view goes closes the same way. Commands
-// its views pass on reach it and then its template.
+// document; a document whose last view goes closes the same way, and so does
+// the Close command. Commands its views pass on reach it and then its
+// template.
 #pragma once
 
 #include "platform/framework/window/WindowHalf.h"
@@ -52,6 +53,8 @@ public:
     virtual void PreCloseFrame(CFrameWnd *pFrame);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void *pExtra, AFX_CMDHANDLERINFO *pHandlerInfo) override;
+    // Close (ID_FILE_CLOSE): the document and its windows go.
+    afx_msg void OnFileClose();
 
     BOOL m_bAutoDelete;
     CDocTemplate *m_pDocTemplate;
@@ -62,4 +65,6 @@ protected:
     BOOL m_bModified;
     std::vector<CView *> m_viewList;
     BOOL m_bClosing;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -219,6 +219,13 @@ TEST_F(MdiTest, ActivationSwitchesBetweenTheTemplatesMenus)
     pictureFrame->MDIActivate();
     EXPECT_EQ(pictures.m_hMenuShared, MainMenu());
     EXPECT_EQ(picture, m_main->GetActiveDocument());
+    // Close (the document's own command) takes the active one.
+    m_main->SendMessage(WM_COMMAND, ID_FILE_CLOSE);
+    PumpApp();
+    EXPECT_EQ(1, g_liveDocs);
+    EXPECT_EQ(note, m_main->GetActiveDocument());
+    EXPECT_EQ(notes.m_hMenuShared, MainMenu());
+    pictures.OpenDocumentFile(nullptr);
     // Closing every document leaves no window and no document.
     pictures.CloseAllDocuments(FALSE);
     EXPECT_EQ(1, g_liveDocs);

@@ -133,7 +133,11 @@ protected:
         TestApp().m_pMainWnd = m_frame;
         TestApp().m_help.clear();
     }
-    void TearDown() override { DestroyFrame(m_frame); }
+    void TearDown() override
+    {
+        if (m_frame)
+            DestroyFrame(m_frame);
+    }
 
     // What a menu would show of the popup: the update of WM_INITMENUPOPUP.
     HMENU OpenPopup(int index)
@@ -354,6 +358,18 @@ TEST_F(FrameTest, ContextHelpAsksTheWindowUnderTheClick)
     m_frame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
     EXPECT_EQ(3u, TestApp().m_help.size());
     EXPECT_FALSE(m_frame->IsInHelpMode());
+}
+
+TEST_F(FrameTest, ExitClosesTheMainWindowAndEndsTheLoop)
+{
+    bool deleted = false;
+    m_frame->m_pDeleted = &deleted;
+    m_frame->SendMessage(WM_COMMAND, ID_APP_EXIT); // the application's own command
+    EXPECT_TRUE(deleted);
+    m_frame = nullptr;
+    EXPECT_EQ(nullptr, TestApp().m_pMainWnd);
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 TEST(FrameCreation, AFailedFrameIsGone)
