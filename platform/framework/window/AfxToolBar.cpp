@@ -39,6 +39,7 @@ struct ToolBarData {
 
 BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
     ON_NOTIFY_REFLECT_EX(TBN_HOTITEMCHANGE, OnHotItemChange)
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 
 CToolBar::CToolBar() : m_sizeButton(23, 22), m_sizeImage(16, 15) {}
@@ -200,4 +201,12 @@ BOOL CToolBar::OnHotItemChange(NMHDR *pNMHDR, LRESULT *pResult)
     else
         m_pDockSite->SetMessageText(static_cast<UINT>(pHot->idNew));
     return FALSE;
+}
+
+LRESULT CToolBar::OnHelpHitTest(WPARAM, LPARAM lParam)
+{
+    POINT pt = CPoint(lParam);
+    int index = static_cast<int>(SendMessage(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
+    UINT nID = index >= 0 ? GetItemID(index) : ID_SEPARATOR;
+    return nID == ID_SEPARATOR ? 0 : HID_BASE_COMMAND + nID;
 }

@@ -46,6 +46,8 @@ public:
 
 protected:
     afx_msg BOOL OnHotItemChange(NMHDR *pNMHDR, LRESULT *pResult);
+    // Context help over a button is its command's help.
+    afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
 
     CSize m_sizeButton;
     CSize m_sizeImage;

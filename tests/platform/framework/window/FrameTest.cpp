@@ -348,6 +348,18 @@ TEST_F(FrameTest, ContextHelpAsksTheWindowUnderTheClick)
     ASSERT_EQ(2u, TestApp().m_help.size());
     EXPECT_EQ(static_cast<DWORD_PTR>(HID_BASE_RESOURCE + 135), TestApp().m_help[1].first);
 
+    // Over a toolbar button: that command's help.
+    CRect button;
+    m_frame->m_toolBar.GetItemRect(0, &button);
+    m_frame->m_toolBar.ClientToScreen(&button);
+    pt = button.CenterPoint();
+    m_frame->ScreenToClient(&pt);
+    m_frame->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    m_frame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    ASSERT_EQ(3u, TestApp().m_help.size());
+    EXPECT_EQ(static_cast<DWORD_PTR>(HID_BASE_COMMAND + ID_HANDLED), TestApp().m_help[2].first);
+    TestApp().m_help.pop_back();
+
     // A command chosen in help mode shows its help and does not run; Escape just ends it.
     m_frame->PostMessage(WM_COMMAND, ID_HANDLED);
     m_frame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
