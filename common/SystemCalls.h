@@ -3,11 +3,12 @@
 // (the screen saver's), keeping the computer awake, opening an address with
 // the shell, the millisecond clock, the service manager (the print spooler
 // that the parallel ports stop), the processor's port instructions (the
-// cable), and the help program and the file dialogs (which would run
-// programs and wait for a user). They are one table of function pointers, each the system's own
-// call until a test swaps it for a while (tests/support/SystemCallOverride.h);
-// the code calls through the table. A channel that must fake a system call
-// (the network's sockets) adds it here.
+// cable), the shell's folder look-up (a test makes it fail for Orbelin's
+// Startup folders), and the help program and the file dialogs (which would
+// run programs and wait for a user). They are one table of function
+// pointers, each the system's own call until a test swaps it for a while
+// (tests/support/SystemCallOverride.h); the code calls through the table. A
+// channel that must fake a system call (the network's sockets) adds it here.
 #pragma once
 
 #include <windows.h>
@@ -39,6 +40,10 @@ struct CSystemCalls {
     // puts an in-memory cable here.
     BYTE(WINAPI *PortIn)(WORD wPort);
     void(WINAPI *PortOut)(WORD wPort, BYTE bValue);
+
+    // The shell's folder look-up (the Startup folders, the application-data
+    // folders, the Windows folder).
+    HRESULT(WINAPI *SHGetFolderPathA)(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
 
     // The help program (the framework's CWinApp::WinHelp).
     BOOL(WINAPI *WinHelpA)(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dwData);
