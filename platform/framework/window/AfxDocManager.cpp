@@ -5,20 +5,11 @@
 #include "platform/framework/window/AfxView.h"
 
 #include "platform/framework/AfxMsgBox.h"
+#include "platform/framework/AfxPosition.h"
 
 IMPLEMENT_DYNAMIC(CDocManager, CObject)
 
 namespace {
-
-POSITION PositionOf(size_t index)
-{
-    return reinterpret_cast<POSITION>(static_cast<INT_PTR>(index + 1));
-}
-
-size_t IndexOf(POSITION pos)
-{
-    return static_cast<size_t>(reinterpret_cast<INT_PTR>(pos)) - 1;
-}
 
 // The application goes: its templates (and their documents' links) and its DDE atoms.
 void DestroyAppDocuments(CWinApp *pApp)
@@ -70,18 +61,12 @@ void CDocManager::AddDocTemplate(CDocTemplate *pTemplate)
 
 POSITION CDocManager::GetFirstDocTemplatePosition() const
 {
-    return m_templateList.empty() ? nullptr : PositionOf(0);
+    return AfxFirstPosition(m_templateList);
 }
 
 CDocTemplate *CDocManager::GetNextDocTemplate(POSITION &rPos) const
 {
-    size_t index = IndexOf(rPos);
-    if (!rPos || index >= m_templateList.size()) {
-        rPos = nullptr;
-        return nullptr;
-    }
-    rPos = index + 1 < m_templateList.size() ? PositionOf(index + 1) : nullptr;
-    return m_templateList[index];
+    return AfxNextAtPosition(m_templateList, rPos);
 }
 
 int CDocManager::GetDocumentCount() const

@@ -2,6 +2,7 @@
 #include "platform/framework/window/AfxView.h"
 
 #include "platform/framework/AfxMsgBox.h"
+#include "platform/framework/AfxPosition.h"
 
 #include <algorithm>
 
@@ -40,15 +41,9 @@ void CDocTemplate::RemoveDocument(CDocument *pDoc)
 
 CDocument *CDocTemplate::CreateNewDocument()
 {
-    CObject *pObject = m_pDocClass ? m_pDocClass->CreateObject() : nullptr;
-    if (!pObject)
-        return nullptr;
-    if (!pObject->IsKindOf(RUNTIME_CLASS(CDocument))) {
-        delete pObject;
-        return nullptr;
-    }
-    CDocument *pDoc = static_cast<CDocument *>(pObject);
-    AddDocument(pDoc);
+    CDocument *pDoc = static_cast<CDocument *>(AfxCreateObjectOfKind(m_pDocClass, RUNTIME_CLASS(CDocument)));
+    if (pDoc)
+        AddDocument(pDoc);
     return pDoc;
 }
 
@@ -59,14 +54,9 @@ CFrameWnd *CDocTemplate::CreateNewFrame(CDocument *pDoc, CFrameWnd *pOther)
     context.m_pCurrentDoc = pDoc;
     context.m_pNewViewClass = m_pViewClass;
     context.m_pNewDocTemplate = this;
-    CObject *pObject = m_pFrameClass ? m_pFrameClass->CreateObject() : nullptr;
-    if (!pObject)
+    CFrameWnd *pFrame = static_cast<CFrameWnd *>(AfxCreateObjectOfKind(m_pFrameClass, RUNTIME_CLASS(CFrameWnd)));
+    if (!pFrame)
         return nullptr;
-    if (!pObject->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
-        delete pObject;
-        return nullptr;
-    }
-    CFrameWnd *pFrame = static_cast<CFrameWnd *>(pObject);
     // A frame that cannot be made is gone with its window.
     if (!pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
         return nullptr;
@@ -160,19 +150,12 @@ void CMultiDocTemplate::RemoveDocument(CDocument *pDoc)
 
 POSITION CMultiDocTemplate::GetFirstDocPosition() const
 {
-    return m_docList.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<INT_PTR>(1));
+    return AfxFirstPosition(m_docList);
 }
 
 CDocument *CMultiDocTemplate::GetNextDoc(POSITION &rPos) const
 {
-    size_t index = static_cast<size_t>(reinterpret_cast<INT_PTR>(rPos)) - 1;
-    if (!rPos || index >= m_docList.size()) {
-        rPos = nullptr;
-        return nullptr;
-    }
-    CDocument *pDoc = m_docList[index];
-    rPos = index + 1 < m_docList.size() ? reinterpret_cast<POSITION>(static_cast<INT_PTR>(index + 2)) : nullptr;
-    return pDoc;
+    return AfxNextAtPosition(m_docList, rPos);
 }
 
 void CMultiDocTemplate::SetDefaultTitle(CDocument *pDocument)

@@ -6,6 +6,7 @@
 #include "platform/framework/AfxException.h"
 #include "platform/framework/AfxFile.h"
 #include "platform/framework/AfxMsgBox.h"
+#include "platform/framework/AfxPosition.h"
 
 #include <algorithm>
 
@@ -63,19 +64,12 @@ void CDocument::RemoveView(CView *pView)
 
 POSITION CDocument::GetFirstViewPosition() const
 {
-    return m_viewList.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<INT_PTR>(1));
+    return AfxFirstPosition(m_viewList);
 }
 
 CView *CDocument::GetNextView(POSITION &rPosition) const
 {
-    size_t index = static_cast<size_t>(reinterpret_cast<INT_PTR>(rPosition)) - 1;
-    if (!rPosition || index >= m_viewList.size()) {
-        rPosition = nullptr;
-        return nullptr;
-    }
-    CView *pView = m_viewList[index];
-    rPosition = index + 1 < m_viewList.size() ? reinterpret_cast<POSITION>(static_cast<INT_PTR>(index + 2)) : nullptr;
-    return pView;
+    return AfxNextAtPosition(m_viewList, rPosition);
 }
 
 void CDocument::UpdateAllViews(CView *pSender, LPARAM lHint, CObject *pHint)

@@ -227,22 +227,7 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCTA, CCreateContext *pContext)
 
 CWnd *CFrameWnd::CreateView(CCreateContext *pContext, UINT nID)
 {
-    CObject *pObject = pContext->m_pNewViewClass->CreateObject();
-    if (!pObject)
-        return nullptr;
-    if (!pObject->IsKindOf(RUNTIME_CLASS(CWnd))) {
-        delete pObject;
-        return nullptr;
-    }
-    CWnd *pView = static_cast<CWnd *>(pObject);
-    BOOL bAttached = FALSE;
-    if (!pView->CreateEx(0, nullptr, nullptr, AFX_WS_DEFAULT_VIEW, 0, 0, 0, 0, m_hWnd,
-                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), pContext, &bAttached)) {
-        if (!bAttached)
-            delete pView;
-        return nullptr;
-    }
-    return pView;
+    return AfxCreateView(pContext->m_pNewViewClass, pContext, this, nID);
 }
 
 void CFrameWnd::OnDestroy()

@@ -37,26 +37,12 @@ BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass *pViewClass, SIZE 
         return FALSE;
     m_cols[static_cast<size_t>(col)].nIdealSize = sizeInit.cx;
     m_rows[static_cast<size_t>(row)].nIdealSize = sizeInit.cy;
-    CObject *pObject = pViewClass ? pViewClass->CreateObject() : nullptr;
-    if (!pObject)
-        return FALSE;
-    if (!pObject->IsKindOf(RUNTIME_CLASS(CWnd))) {
-        delete pObject;
-        return FALSE;
-    }
-    CWnd *pWnd = static_cast<CWnd *>(pObject);
     CCreateContext context = {};
     if (pContext)
         context = *pContext;
     context.m_pNewViewClass = pViewClass;
-    BOOL bAttached = FALSE;
-    if (!pWnd->CreateEx(0, nullptr, nullptr, AFX_WS_DEFAULT_VIEW, 0, 0, 0, 0, m_hWnd,
-                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IdFromRowCol(row, col))), &context,
-                        &bAttached)) {
-        if (!bAttached)
-            delete pWnd;
+    if (!AfxCreateView(pViewClass, &context, this, IdFromRowCol(row, col)))
         return FALSE;
-    }
     RecalcLayout();
     return TRUE;
 }

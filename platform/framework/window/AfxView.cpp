@@ -14,6 +14,22 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
 END_MESSAGE_MAP()
 
+CWnd *AfxCreateView(CRuntimeClass *pViewClass, CCreateContext *pContext, CWnd *pParent, UINT nID)
+{
+    CWnd *pView = static_cast<CWnd *>(AfxCreateObjectOfKind(pViewClass, RUNTIME_CLASS(CWnd)));
+    if (!pView)
+        return nullptr;
+    BOOL bAttached = FALSE;
+    if (!pView->CreateEx(0, nullptr, nullptr, AFX_WS_DEFAULT_VIEW, 0, 0, 0, 0, pParent->m_hWnd,
+                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), pContext, &bAttached)) {
+        // A view whose window existed deleted itself as it went.
+        if (!bAttached)
+            delete pView;
+        return nullptr;
+    }
+    return pView;
+}
+
 CView::CView() : m_pDocument(nullptr) {}
 
 CView::~CView()

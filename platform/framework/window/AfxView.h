@@ -15,6 +15,10 @@
 #include "platform/framework/window/AfxCtrls.h"
 #include "platform/framework/window/AfxFrameWnd.h"
 
+// A window of the class (a view, as a rule) made as child nID of pParent for
+// the context; null when it cannot be made, and then the object is gone.
+CWnd *AfxCreateView(CRuntimeClass *pViewClass, CCreateContext *pContext, CWnd *pParent, UINT nID);
+
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
 public:

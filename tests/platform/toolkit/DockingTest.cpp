@@ -84,12 +84,9 @@ BEGIN_MESSAGE_MAP(CDockFrame, SECMDIFrameWnd)
     ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-CRect ChildRect(CWnd *pFrame, HWND hChild)
+CRect ChildRect(CWnd *pParent, HWND hChild)
 {
-    CRect r;
-    ::GetWindowRect(hChild, &r);
-    pFrame->ScreenToClient(&r);
-    return r;
+    return tov::ChildRect(pParent->m_hWnd, hChild);
 }
 
 class DockingTest : public ::testing::Test {

@@ -112,13 +112,9 @@ BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
     ON_COMMAND(ID_CONTEXT_HELP, CFrameWnd::OnContextHelp)
 END_MESSAGE_MAP()
 
-// The rectangle of a child in its frame's client coordinates.
-CRect ChildRect(CWnd *pFrame, HWND hChild)
+CRect ChildRect(CWnd *pParent, HWND hChild)
 {
-    CRect r;
-    ::GetWindowRect(hChild, &r);
-    pFrame->ScreenToClient(&r);
-    return r;
+    return tov::ChildRect(pParent->m_hWnd, hChild);
 }
 
 class FrameTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "tests/platform/framework/window/FrameTestApp.h"
 #include "tests/platform/framework/window/FrameTestRes.h"
 #include "tests/support/SystemCallOverride.h"
+#include "tests/support/TestSupport.h"
 
 BEGIN_MESSAGE_MAP(CFrameTestApp, CWinApp)
     ON_COMMAND(ID_APPCMD, OnAppCommand)
@@ -41,15 +42,7 @@ void PumpApp()
 
 bool PumpAppUntil(const std::function<bool()> &pred, DWORD timeoutMs)
 {
-    DWORD start = GetTickCount();
-    for (;;) {
-        PumpApp();
-        if (pred())
-            return true;
-        if (GetTickCount() - start >= timeoutMs)
-            return pred();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
+    return tov::PumpUntil(pred, timeoutMs, &PumpApp);
 }
 
 void DestroyFrame(CWnd *pFrame)
