@@ -1,8 +1,7 @@
 #include "platform/framework/AfxWinApp.h"
 
-#include "platform/framework/AfxModule.h"
-
 #include "common/SystemCalls.h"
+#include "platform/framework/AfxModule.h"
 #include "platform/framework/FrameworkRes.h"
 
 #include <ole2.h>

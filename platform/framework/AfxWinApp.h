@@ -139,7 +139,7 @@ struct AFX_WINDOW_HOOKS {
     void (*pfnDestroyMainWnd)(CWinThread *pThread);
     // The application goes: its document manager and shell-open atoms.
     void (*pfnDestroyApp)(CWinApp *pApp);
-    // The window that owns the application's help.
+    // The main window's handle: the owner of the help, what Exit closes.
     HWND (*pfnGetMainHwnd)(CWinThread *pThread);
 };
 AFX_WINDOW_HOOKS *AfxGetWindowHooks();
