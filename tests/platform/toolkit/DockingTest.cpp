@@ -29,7 +29,8 @@ public:
     {
         if (SECControlBar::OnCreate(lpcs) == -1)
             return -1;
-        return m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, 200) ? 0 : -1;
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOINTEGRALHEIGHT;
+        return m_list.Create(style, CRect(0, 0, 0, 0), this, 200) ? 0 : -1;
     }
     afx_msg void OnSize(UINT nType, int cx, int cy)
     {
