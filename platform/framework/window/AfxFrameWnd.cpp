@@ -737,9 +737,18 @@ void CFrameWnd::OnHelpIndex()
 
 void CFrameWnd::ShowHelpAt(POINT ptScreen)
 {
-    HWND hWnd = ::WindowFromPoint(ptScreen);
-    if (hWnd != m_hWnd && !::IsChild(m_hWnd, hWnd))
-        hWnd = m_hWnd;
+    // The frame's own deepest visible window under the point (windows of
+    // other programs above the frame do not count: the click was the frame's).
+    HWND hWnd = m_hWnd;
+    CRect frame;
+    GetWindowRect(&frame);
+    for (HWND hChild = frame.PtInRect(ptScreen) ? m_hWnd : nullptr; hChild;) {
+        POINT pt = ptScreen;
+        ::ScreenToClient(hChild, &pt);
+        HWND hDeeper = ::ChildWindowFromPointEx(hChild, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        hWnd = hChild;
+        hChild = hDeeper != hChild ? hDeeper : nullptr;
+    }
     // The window's own hit test first, then its parents'.
     for (HWND h = hWnd; h && h != m_hWnd; h = ::GetParent(h)) {
         POINT pt = ptScreen;

@@ -325,6 +325,10 @@ TEST_F(FrameTest, ContextHelpAsksTheWindowUnderTheClick)
     CRect pane;
     m_frame->m_pane.GetWindowRect(&pane);
     m_frame->m_pane.m_hitTestAnswer = 0x12345;
+    // Another program's window over the frame does not take the frame's click.
+    CWnd cover;
+    ASSERT_TRUE(cover.CreateEx(WS_EX_TOPMOST, nullptr, "cover", WS_POPUP | WS_VISIBLE, pane.left, pane.top,
+                               pane.Width(), pane.Height(), nullptr, nullptr));
     // The click comes while the help mode waits for it.
     POINT pt = pane.CenterPoint();
     m_frame->ScreenToClient(&pt);
