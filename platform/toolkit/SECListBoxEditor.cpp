@@ -81,6 +81,7 @@ BEGIN_MESSAGE_MAP(SECListBoxEditor, CListBox)
     ON_MESSAGE(WM_GETTEXT, OnGetText)
     ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
     ON_CONTROL_REFLECT_EX(LBN_SELCHANGE, OnSelChange)
+    ON_MESSAGE(LB_SETCURSEL, OnSetCurSel)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_ENABLE, OnEnable)
     ON_EN_KILLFOCUS(kEditId, OnEditKillFocus)
@@ -383,6 +384,14 @@ LRESULT SECListBoxEditor::OnGetText(WPARAM wParam, LPARAM lParam)
 LRESULT SECListBoxEditor::OnGetTextLength(WPARAM, LPARAM)
 {
     return m_strLabel.GetLength();
+}
+
+LRESULT SECListBoxEditor::OnSetCurSel(WPARAM, LPARAM)
+{
+    // A selection made by the program moves the buttons' states too.
+    LRESULT r = Default();
+    UpdateButtons();
+    return r;
 }
 
 BOOL SECListBoxEditor::OnSelChange()

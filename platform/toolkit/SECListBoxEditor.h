@@ -107,6 +107,7 @@ protected:
     afx_msg LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetTextLength(WPARAM, LPARAM);
     afx_msg BOOL OnSelChange();
+    afx_msg LRESULT OnSetCurSel(WPARAM, LPARAM);
     afx_msg void OnDestroy();
     afx_msg LRESULT OnEnable(WPARAM wParam, LPARAM);
     afx_msg void OnEditKillFocus();

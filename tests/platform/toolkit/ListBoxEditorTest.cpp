@@ -200,10 +200,13 @@ TEST_F(EditorTest, DeletingAndMoving)
     Open({"a", "b", "c"}, kAll);
     HWND hHeader = ::GetParent(m_editor.GetHeaderButton(LBE_IDC_UP)->m_hWnd);
 
-    // The buttons follow the selection.
+    // The buttons follow the selection, the program's and the user's.
+    EXPECT_FALSE(ButtonEnabled(LBE_IDC_DELETE));
     m_editor.SetCurSel(0);
-    m_editor.SendMessage(WM_KEYDOWN, VK_HOME, 1); // the list box's own key moves the selection
     EXPECT_TRUE(ButtonEnabled(LBE_IDC_DELETE));
+    m_editor.SendMessage(WM_KEYDOWN, VK_DOWN, 1); // the list box's own key moves the selection
+    EXPECT_TRUE(ButtonEnabled(LBE_IDC_UP));
+    m_editor.SendMessage(WM_KEYDOWN, VK_HOME, 1);
     EXPECT_FALSE(ButtonEnabled(LBE_IDC_UP));
     EXPECT_TRUE(ButtonEnabled(LBE_IDC_DOWN));
 
@@ -263,7 +266,6 @@ TEST_F(EditorTest, DisablingEndsAnEditAndGreysTheHeader)
 {
     Open({"a"}, kAll);
     m_editor.SetCurSel(0);
-    m_editor.SendMessage(WM_KEYDOWN, VK_HOME, 1);
     ASSERT_TRUE(ButtonEnabled(LBE_IDC_DELETE));
     ASSERT_TRUE(m_editor.EditItem(0));
     m_editor.GetEditControl().SetWindowText("changed");
