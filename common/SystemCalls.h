@@ -5,7 +5,9 @@
 // that the parallel ports stop) and the processor's port instructions (the
 // cable). They are one table of function pointers, each the system's own
 // call until a test swaps it for a while (tests/support/SystemCallOverride.h);
-// the code calls through the table. A channel that must fake a system call
+// the code calls through the table. Orbelin's Startup folders come from the
+// shell's folder look-up, which a test makes fail for some folders. A
+// channel that must fake a system call
 // (the network's sockets) adds it here.
 #pragma once
 
@@ -37,6 +39,10 @@ struct CSystemCalls {
     // puts an in-memory cable here.
     BYTE(WINAPI *PortIn)(WORD wPort);
     void(WINAPI *PortOut)(WORD wPort, BYTE bValue);
+
+    // The shell's folder look-up (the Startup folders, the application-data
+    // folders, the Windows folder).
+    HRESULT(WINAPI *SHGetFolderPathA)(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
 };
 
 // The table; made on first use, so that it stands for static constructors too.
