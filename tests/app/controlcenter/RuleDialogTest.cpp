@@ -8,21 +8,16 @@
 #include "app/controlcenter/SpecialCopyDialog.h"
 #include "engine/rules/TypeRuleSet.h"
 #include "tests/app/controlcenter/RuleEditorDriver.h"
+#include "tests/engine/rules/RulesTestUtil.h"
 #include "tests/support/MessageBoxCapture.h"
 
 #include <initializer_list>
 
 using namespace ruleeditor;
+using rulestest::List;
 
 namespace {
 
-CPatternList List(std::initializer_list<const char *> patterns)
-{
-    CPatternList list;
-    for (const char *p : patterns)
-        list.Add(p);
-    return list;
-}
 
 class RuleDialogTest : public ::testing::Test {
 protected:

@@ -8,22 +8,13 @@
 #include "engine/snapshot/DiskTreeType.h"
 #include "engine/snapshot/IniTreeType.h"
 #include "engine/snapshot/RegTreeType.h"
+#include "tests/engine/rules/RulesTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
-namespace {
-
-CPatternList List(std::initializer_list<const char *> patterns)
-{
-    CPatternList list;
-    for (const char *p : patterns)
-        list.Add(p);
-    return list;
-}
-
-} // namespace
+using rulestest::List;
 
 TEST(RuleFields, FlagsAndActionReadIntoIndices)
 {

@@ -6,8 +6,8 @@
 #include "app/controlcenter/LoadRuleSetDialog.h"
 #include "app/controlcenter/RuleEditorRes.h"
 #include "app/controlcenter/RuleSetDialog.h"
-#include "engine/archive/ArcArchive.h"
 #include "tests/app/controlcenter/RuleEditorDriver.h"
+#include "tests/engine/rules/RulesTestUtil.h"
 #include "tests/support/MessageBoxCapture.h"
 
 using namespace ruleeditor;
@@ -19,16 +19,7 @@ typedef std::vector<std::string> Names;
 // The set's body as the files hold it, to compare sets.
 std::string BodyOf(CGlobalRuleSet &set)
 {
-    CMemFile file;
-    {
-        CArcArchive ar(&file, CArchive::store);
-        set.Serialize(ar);
-        ar.Close();
-    }
-    std::string bytes(file.GetLength(), '\0');
-    file.SeekToBegin();
-    file.Read(&bytes[0], static_cast<UINT>(bytes.size()));
-    return bytes;
+    return rulestest::StoreBytes([&](CArcArchive &ar) { set.Serialize(ar); });
 }
 
 Names RuleNames(const CGlobalRuleSet *set, int typeId, const char *category)
@@ -77,8 +68,8 @@ protected:
 
         // A rule-set file that breaks after its first rule: "<All>" of the
         // disk with a custom rule, then a rule of an unknown tag.
-        auto B = [](int b) { return std::string(1, static_cast<char>(b)); };
-        auto S = [](const std::string &s) { return std::string(1, static_cast<char>(s.size())) + s; };
+        using rulestest::B;
+        using rulestest::S;
         std::string body = B(1) + B(RULE_TYPE_DISK) + B(1) + S("<All>") + B(1) + B(2) + B(RULE_TAG_CUSTOM) +
                            S("Damaged Rule") + B(13) + B(1) + B(1) + S("*") + B(1) + S("x") + B(98) + S("odd");
         m_damaged = m_dir / "damaged.qdr";

@@ -12,18 +12,6 @@
 
 using namespace rulestest;
 
-namespace {
-
-CPatternList List(std::initializer_list<const char *> patterns)
-{
-    CPatternList list;
-    for (const char *p : patterns)
-        list.Add(p);
-    return list;
-}
-
-} // namespace
-
 TEST(Wildcard, Table)
 {
     static const struct {
