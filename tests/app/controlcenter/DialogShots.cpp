@@ -1,19 +1,25 @@
-// Shows each dialog of the rule-set editor over a rule set like the
-// program's, one after the other, and writes each as a bitmap into the
-// folder named on the command line (NN-name.bmp): the editor editable and
-// read-only, the load dialog, the rule dialog adding, editing and viewing,
-// the name list (also while an entry is edited in place) and the
-// special-copy dialog. tools/screenshots turns them into pictures for
-// people to look at. The exit code is the number of pictures that failed.
+// Shows the Control Center's dialogs one after the other and writes each as
+// a bitmap into the folder named on the command line (NN-name.bmp): the
+// rule-set editor over a rule set like the program's, editable and
+// read-only, its load dialog, the rule dialog adding, editing and viewing,
+// the name list (also while an entry is edited in place), the special-copy
+// dialog; then Prepare for Move, a task's properties and a moving journal's
+// properties before and after it is counted, over two computers' loaded
+// snapshots. tools/screenshots turns them into pictures for people to look
+// at. The exit code is the number of pictures that failed.
+#include "app/controlcenter/ChangeListPropDialog.h"
 #include "app/controlcenter/LoadRuleSetDialog.h"
 #include "app/controlcenter/NameListDialog.h"
+#include "app/controlcenter/PrepareMoveDialog.h"
 #include "app/controlcenter/RuleDialog.h"
 #include "app/controlcenter/RuleEditorRes.h"
 #include "app/controlcenter/RuleSetDialog.h"
+#include "app/controlcenter/SizePagesRes.h"
 #include "app/controlcenter/SpecialCopyDialog.h"
-#include "engine/snapshot/DiskTreeType.h"
+#include "app/controlcenter/TaskPropDialog.h"
+#include "engine/rules/RuleFiles.h"
 #include "engine/snapshot/IniTreeType.h"
-#include "engine/snapshot/RegTreeType.h"
+#include "tests/engine/tasks/TaskFixtures.h"
 #include "tests/support/GuiDriver.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowShot.h"
@@ -75,17 +81,58 @@ void FillRuleSet(CGlobalRuleSet &set)
     reg->GetBranchRuleSet("<All>")->GetRules().AddIgnoreTreeRule("Enum\\*", "Ignore Hardware Keys");
 }
 
+// Two computers' loaded snapshots, a fill task between them and its journal.
+void ShootJournalDialogs()
+{
+    using namespace tasktest;
+    ComputerBuilder oldPc("Study", "alice", 1);
+    oldPc.Root(Disk(), "Disk")
+        .Top(1, "C:\\", "Drive C Root Directory", "<Root Directory>")
+        .Items({"C:\\My Documents\\Letters\\june.doc=24576", "C:\\My Documents\\budget.xls=81920",
+                "C:\\Program Files\\Paint\\paint.exe=1048576", "C:\\Program Files\\Paint\\paint.ini=512"});
+    ComputerBuilder newPc("Lounge", "alice", 2);
+    newPc.Root(Disk(), "Disk").Top(1, "C:\\", "Drive C Root Directory", "<Root Directory>").Items({"C:\\My Documents\\"});
+    Migration m(oldPc.Build(), newPc.Build());
+    CMachine attic;
+    attic.SetName("Attic");
+    {
+        CPrepareMoveDialog dlg(std::vector<CMachine *>{m.Old(), &attic, m.New()});
+        Shoot(dlg, "prepare-for-move");
+    }
+
+    CRuleSetRef &ref = m.Task().GetRuleSetRef();
+    ref.SetBase("C:\\Program Files\\Tovanel\\Rules\\Base.qdr");
+    ref.GetAddOns() = {"C:\\Program Files\\Tovanel\\Rules\\Desktop-AddOn.qdr",
+                       "C:\\Program Files\\Tovanel\\Rules\\Pst-AddOn.qdr",
+                       "C:\\Program Files\\Tovanel\\Rules\\Orbelin-AddOn.qdr"};
+    m.Task().SetName("Move from %1 to %2");
+    {
+        CTaskPropDialog dlg(&m.Task());
+        Shoot(dlg, "task-properties");
+    }
+    CChangeList *journal = m.Journal(TREETYPE_DISK, 1, 1);
+    {
+        CChangeListPropDialog dlg(journal);
+        Shoot(dlg, "journal-properties");
+    }
+    {
+        CChangeListPropDialog dlg(journal);
+        Shoot(dlg, "journal-properties-counted", [](HWND h) { Notify(h, IDC_SIZE_COMPLETE, BN_CLICKED); });
+    }
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
 {
     AfxWinInit(hInst, nullptr, lpCmdLine, SW_SHOW);
     g_folder = __argc > 1 ? __argv[1] : ".";
+    // Prepare for Move reads the migration modifications from the program's rules.
+    SetRulesFolder((tov::ProgramFolder() + "\\Rules").c_str());
 
-    CDiskTreeType disk;
-    CRegTreeType reg;
+    // The tree types of the fixtures that make the computers below.
     CIniTreeType ini;
-    for (CTreeType *type : std::initializer_list<CTreeType *>{&disk, &reg, &ini})
+    for (CTreeType *type : std::initializer_list<CTreeType *>{&tasktest::Disk(), &tasktest::Reg(), &ini})
         type->LoadTitles();
 
     CRuleSetRef ref;
@@ -174,5 +221,7 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
         CSpecialCopyDialog dlg(6, TRUE);
         Shoot(dlg, "specialcopy");
     }
+
+    ShootJournalDialogs();
     return g_failures;
 }
