@@ -1,8 +1,13 @@
 #include "app/controlcenter/ProjectPrompts.h"
 
+#include "app/controlcenter/PrepareMoveDialog.h"
+#include "app/controlcenter/RuleSetDialog.h"
+
+#include <utility>
+
 namespace {
 
-CProjectPrompts g_askNothing;
+CProjectPrompts g_ownDialogs;
 CProjectPrompts *g_pPrompts = nullptr;
 
 } // namespace
@@ -17,14 +22,21 @@ BOOL CProjectPrompts::FillVan(LPCSTR, CTransferChoice &)
     return FALSE;
 }
 
-BOOL CProjectPrompts::PrepareForMove(const std::vector<CMachine *> &, CPrepareChoice &)
+BOOL CProjectPrompts::PrepareForMove(const std::vector<CMachine *> &machines, CPrepareChoice &choice)
 {
-    return FALSE;
+    CPrepareMoveDialog dialog(machines);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    choice.pOld = dialog.m_pOldMachine;
+    choice.pNew = dialog.m_pNewMachine;
+    choice.bModifications = dialog.m_nChoice == CPrepareMoveDialog::choiceModifications;
+    choice.migMods = std::move(dialog.m_migMods);
+    return TRUE;
 }
 
-BOOL CProjectPrompts::EditRuleSet(CRuleSetRef &)
+BOOL CProjectPrompts::EditRuleSet(CRuleSetRef &ref)
 {
-    return FALSE;
+    return CRuleSetDialog::Edit(ref, TRUE);
 }
 
 BOOL CProjectPrompts::PromptFileName(FileKind, BOOL, CString &)
@@ -34,7 +46,7 @@ BOOL CProjectPrompts::PromptFileName(FileKind, BOOL, CString &)
 
 CProjectPrompts *GetProjectPrompts()
 {
-    return g_pPrompts ? g_pPrompts : &g_askNothing;
+    return g_pPrompts ? g_pPrompts : &g_ownDialogs;
 }
 
 CProjectPrompts *SetProjectPrompts(CProjectPrompts *pPrompts)

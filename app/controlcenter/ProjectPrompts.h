@@ -1,10 +1,10 @@
 // CProjectPrompts: the dialogs that the project's commands run to ask the
 // user: Add Computer and Fill Van (how to reach the other computer), Prepare
 // for Move (the two computers and the rule set), the rule-set editor, and
-// the document templates' file prompts. The Control Center installs the
-// real dialogs at start-up (SetProjectPrompts); tests install their own.
-// Without them nothing is asked and nothing is chosen, so every command
-// that needs an answer does nothing.
+// the document templates' file prompts. The base runs the program's own
+// dialogs; tests install prompts of their own (SetProjectPrompts). A
+// prompt whose dialog the program does not have yet asks nothing and
+// chooses nothing, so its command does nothing.
 #pragma once
 
 #include "engine/rules/MigModMenuList.h"
@@ -45,9 +45,10 @@ public:
     enum FileKind { fileSnapshot, fileVan, fileJournal };
 
     virtual ~CProjectPrompts() {}
-    // Dialog 160 "Add Computer"; TRUE on OK.
+    // Dialog 160 "Add Computer"; TRUE on OK. (Not in the program yet.)
     virtual BOOL AddComputer(CTransferChoice &choice);
-    // Dialog 184 "Fill Van" for the new computer of that network name.
+    // Dialog 184 "Fill Van" for the new computer of that network name. (Not
+    // in the program yet.)
     virtual BOOL FillVan(LPCSTR lpszNewComputerName, CTransferChoice &choice);
     // Dialog 250 "Prepare for Move" over the project's computers.
     virtual BOOL PrepareForMove(const std::vector<CMachine *> &machines, CPrepareChoice &choice);
@@ -55,11 +56,11 @@ public:
     // reference holds the edited names and rule set.
     virtual BOOL EditRuleSet(CRuleSetRef &ref);
     // The document template's open or save prompt, starting from path;
-    // TRUE with the chosen path.
+    // TRUE with the chosen path. (Not in the program yet.)
     virtual BOOL PromptFileName(FileKind kind, BOOL bOpen, CString &path);
 };
 
-// The prompts installed, or the ones that ask nothing; never null.
+// The prompts installed, or the program's own; never null.
 CProjectPrompts *GetProjectPrompts();
-// Returns the previous prompts (null for the ones that ask nothing).
+// Returns the previous prompts (null for the program's own).
 CProjectPrompts *SetProjectPrompts(CProjectPrompts *pPrompts);

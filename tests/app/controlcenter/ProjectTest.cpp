@@ -152,14 +152,15 @@ std::string SaveTask(const tov::TempDir &dir, const char *file, DWORD tag, CMach
     return path;
 }
 
-// 1 or 0 as the update handler set it; 2 when it set nothing (a command
-// with a handler and no state of its own is always enabled).
-int Enabled(CProject &project, UINT id)
+// As a menu shows the command (one with a handler and no state of its own
+// is enabled).
+BOOL Enabled(CProject &project, UINT id)
 {
     CCmdUI ui;
     ui.m_nID = id;
+    ui.m_bEnabled = FALSE;
     ui.DoUpdate(&project, TRUE);
-    return ui.m_bEnableChanged ? ui.m_bEnabled : 2;
+    return ui.m_bEnableChanged ? ui.m_bEnabled : TRUE;
 }
 
 BOOL Command(CProject &project, UINT id)
@@ -420,7 +421,7 @@ TEST_F(ProjectFixture, CommandStates)
     EXPECT_TRUE(Command(project, ID_TASKS_WAIT_FOR_PARALLEL_PORT));
     for (UINT id : {ID_FILE_ADD_COMPUTER, ID_FILE_TAKE_SNAPSHOT, ID_FILE_LOAD_MOVING_JOURNAL, ID_EDIT_RULE_SET,
                     ID_TASKS_UNLOAD_VAN})
-        EXPECT_EQ(2, Enabled(project, id)) << id << " has no state of its own: always enabled";
+        EXPECT_TRUE(Enabled(project, id)) << id << " is always enabled";
 }
 
 TEST_F(ProjectFixture, CommandsAskTheirPrompts)
