@@ -70,8 +70,11 @@ public:
     CMachine *FindSameMachine(const CMachine *pMachine, const CMachine *pExcluded) override;
     void AddMachine(CMachine *pMachine) override;
     void RemoveTask(CTask *pTask) override;
+    CMachine *GetThisMachine() override { return thisMachine; }
 
     std::vector<std::unique_ptr<CMachine>> machines;
+    // This computer as the project would have it (not owned).
+    CMachine *thisMachine = nullptr;
     std::vector<DWORD> refusedTags; // tags the project has a task of already
     int tasksMade = 0;
     static int tasksAlive;
