@@ -302,7 +302,8 @@ CChangeList *CFillVanTask::ConfirmMissingDrive(CTreeBranch *pSource, CTreeRoot *
     // A drive the rule sets leave out is not asked about.
     if (const CTypeRuleSet *rules = pRoot->GetTypeRuleSet()) {
         CBranchRuleSetList groups;
-        for (LPCSTR name : {"<Before All>", static_cast<LPCSTR>(pSource->GetName()), pSource->GetKind(), "<All>"})
+        const CString title = pSource->GetName();
+        for (LPCSTR name : {"<Before All>", static_cast<LPCSTR>(title), pSource->GetKind(), "<All>"})
             rules->GatherBranchRuleSets(name, groups);
         if (IsAnyExcluded(groups))
             return nullptr;

@@ -100,7 +100,7 @@ void CFillVanTask::AddPathMappings(CTaskItemRoot *pRoot)
     CTreeType *type = pRoot->GetTreeType();
     for (size_t i = 0; type && i < pRoot->GetJournalCount(); ++i) {
         CChangeList *journal = pRoot->GetJournal(i);
-        type->AddPathMapping(m_pathMap, journal->GetSourceBranch(), journal->GetTargetBranch());
+        MapBranchPaths(type, journal->GetSourceBranch(), journal->GetTargetBranch());
     }
 }
 

@@ -247,7 +247,7 @@ BOOL CUnloadVanTask::ReadHead(CArcArchive &ar, CUndoVanWriter *pUndo, ULONGLONG 
             return FALSE;
     }
     for (const auto &mapping : mappings)
-        mapping.first->AddPathMapping(m_pathMap, mapping.second->GetSourceBranch(), mapping.second->GetTargetBranch());
+        MapBranchPaths(mapping.first, mapping.second->GetSourceBranch(), mapping.second->GetTargetBranch());
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "tests/engine/tasks/MigrationFixture.h"
 
+#include "engine/rules/RuleFiles.h"
 #include "engine/rules/RulesRes.h"
 
 #include "tests/support/StateDump.h"
@@ -45,10 +46,13 @@ MigrationFixture::MigrationFixture()
         tov::MakeDirs(folder);
     RegCloseKey(CreateUnderUser(oldKey));
     RegCloseKey(CreateUnderUser(newKey));
+    // The branch groups of the shipped "Groups.ini".
+    SetRulesFolder((tov::ProgramFolder() + "\\Rules").c_str());
 }
 
 MigrationFixture::~MigrationFixture()
 {
+    SetRulesFolder(nullptr);
     // The tasks borrow the project's computers.
     undo.reset();
     unload.reset();
@@ -106,6 +110,40 @@ void MigrationFixture::CopyPresentFile(const char *name)
                        "Copy it");
 }
 
+void MigrationFixture::CopySpecially(DWORD typeId, const char *name, int kind, DWORD flags)
+{
+    CRuleAction action;
+    action.SetCopySpecial(kind);
+    rules.GetRuleSet()
+        ->GetTypeRuleSet(static_cast<int>(typeId))
+        ->GetBranchRuleSet("<Before All>")
+        ->GetRules()
+        .AddCustomRule((std::string("*\\") + name).c_str(), flags, action, "Special");
+}
+
+BOOL MigrationFixture::FillPlain(const std::string &path)
+{
+    if (!fill && !Fill(path))
+        return FALSE;
+    if (!fill->CheckCanFill())
+        return FALSE;
+    CFillVanArcHelper helper(fill.get());
+    helper.m_bCompress = FALSE;
+    return fill->AfterFill(helper.StoreToFile(path.c_str()));
+}
+
+void MigrationFixture::Patch(const std::string &path, const std::string &from, const std::string &to)
+{
+    ASSERT_EQ(from.size(), to.size());
+    std::string bytes;
+    ASSERT_TRUE(tov::ReadFileBytes(path, &bytes));
+    const size_t at = bytes.find(from);
+    ASSERT_NE(std::string::npos, at) << "not in the van";
+    ASSERT_EQ(std::string::npos, bytes.find(from, at + 1)) << "twice in the van";
+    bytes.replace(at, from.size(), to);
+    ASSERT_TRUE(tov::WriteFileBytes(path, bytes));
+}
+
 std::string MigrationFixture::Mixed(size_t n, int seed)
 {
     std::string bytes(n, '\0');
@@ -140,6 +178,11 @@ void MigrationFixture::SetString(const std::string &key, const char *name, const
 void MigrationFixture::SetBinary(const std::string &key, const char *name, const std::string &value)
 {
     SetValue(key, name, REG_BINARY, value);
+}
+
+HKEY MigrationFixture::CreateKey(const std::string &sub)
+{
+    return CreateUnderUser(sub);
 }
 
 void MigrationFixture::SetDword(const std::string &key, const char *name, DWORD value)

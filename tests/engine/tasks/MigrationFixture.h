@@ -39,6 +39,15 @@ protected:
 
     // The rule set copies this file name also where the new computer has it.
     void CopyPresentFile(const char *name);
+    // A rule of the type's "<Before All>" set: items of the name pattern
+    // (anywhere) copied specially, of that kind.
+    void CopySpecially(DWORD typeId, const char *name, int kind, DWORD flags = RULE_FLAGS_LEAVES);
+
+    // The fill into a van that is not compressed (so that a test can change
+    // its bytes); TRUE when it was written.
+    BOOL FillPlain(const std::string &path);
+    // Replaces the one place of the van that holds `from` by `to` (as long).
+    static void Patch(const std::string &path, const std::string &from, const std::string &to);
 
     static std::string Mixed(size_t n, int seed);
     static void Write(const std::string &path, const std::string &bytes);
@@ -47,6 +56,8 @@ protected:
     static void SetString(const std::string &key, const char *name, const std::string &value);
     static void SetBinary(const std::string &key, const char *name, const std::string &value);
     static void SetDword(const std::string &key, const char *name, DWORD value);
+    // The key below HKEY_CURRENT_USER, made when missing; the caller closes it.
+    static HKEY CreateKey(const std::string &sub);
 
     tov::TempDir dir;
     tov::TempRegKey key;
