@@ -87,7 +87,15 @@ BOOL CUndoVanWriter::Start(CString &rPath)
     m_strPath = rPath;
     const DWORD n = m_head.GetLength();
     BYTE *head = m_head.Detach();
-    file->Write(head, n);
+    try {
+        file->Write(head, n);
+    } catch (CException *) {
+        // Nothing was changed yet: no undo van either.
+        free(head);
+        m_helper.CloseArchive(file, TRUE);
+        DeleteFileA(m_strPath);
+        throw;
+    }
     free(head);
     delete m_pArchive;
     m_pArchive = file;
@@ -465,14 +473,16 @@ void CUnloadVanTask::ReportUnloadResult()
 {
     CUIPromptHost *prompts = GetUIPromptHost();
     const BOOL nt = GetApp() ? GetApp()->IsNT() : TRUE;
-    if (m_context.GetFailed()) {
+    const BOOL failed = m_context.GetFailed() != 0;
+    if (failed)
         prompts->ShowFailureList(CUIPromptHost::failuresUnload, this);
+    // The notice says the van was unloaded: while the wizard runs its own
+    // pages say so, as for the other successes.
+    if (!prompts->IsWizardRunning()) {
         if (nt)
             prompts->ShowUnloadNotice();
-    } else if (nt) {
-        prompts->ShowUnloadNotice();
-    } else if (!prompts->IsWizardRunning()) {
-        AfxMessageBox(TaskString(IDS_UNLOAD_SUCCEEDED), MB_OK | MB_ICONINFORMATION);
+        else if (!failed)
+            AfxMessageBox(TaskString(IDS_UNLOAD_SUCCEEDED), MB_OK | MB_ICONINFORMATION);
     }
     AskReboot();
 }

@@ -193,6 +193,8 @@ TEST_F(SpecialCopies, IniFilesShortcutsAndStartupEntries)
     // An INI file the new computer has is merged key by key; one it lacks is copied.
     Write(oldC + "\\app.ini", "[Settings]\r\nA=1\r\nB=2\r\n[Extra]\r\nX=4\r\n");
     Write(newC + "\\app.ini", "[Settings]\r\nA=new\r\nC=3\r\n");
+    // Read-only on the old computer: so is the merge's temporary file.
+    SetFileAttributesA((oldC + "\\app.ini").c_str(), FILE_ATTRIBUTE_READONLY);
     Write(oldC + "\\other.ini", "[S]\r\nPath=" + oldD + "\\data.bin\r\n");
     // A shortcut to a file on the drive that moves.
     Write(oldD + "\\data.bin", "data");
