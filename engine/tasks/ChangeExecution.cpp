@@ -117,6 +117,29 @@ void TakeEndOfInput(CChangeExecContext &ctx, CArchiveException *e)
     ctx.EndOfInput();
 }
 
+// A leaf's stream, released on every way out (a file leaf holds its file
+// open until then).
+class CLeafStream {
+public:
+    explicit CLeafStream(COpenItem &item)
+    {
+        if (!item.GetLeaf() || FAILED(item.GetLeaf()->QueryInterface(IID_IStream, reinterpret_cast<void **>(&m_p))))
+            m_p = nullptr;
+    }
+    ~CLeafStream()
+    {
+        if (m_p)
+            m_p->Release();
+    }
+    CLeafStream(const CLeafStream &) = delete;
+    CLeafStream &operator=(const CLeafStream &) = delete;
+    IStream *operator->() const { return m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+
+private:
+    IStream *m_p = nullptr;
+};
+
 } // namespace
 
 // ---- subtrees
@@ -421,9 +444,8 @@ BOOL CChangeLeaf::StoreData(CChangeExecContext &ctx, COpenItem &item, CProgressS
     }
     CArcArchive &ar = *ctx.GetInput();
     BYTE *buffer = ctx.GetBuffer();
-    IStream *stream = nullptr;
-    if (!buffer || !item.GetLeaf() ||
-        FAILED(item.GetLeaf()->QueryInterface(IID_IStream, reinterpret_cast<void **>(&stream))) || !stream) {
+    CLeafStream stream(item);
+    if (!buffer || !stream) {
         ctx.SetFailed();
         return FALSE;
     }
@@ -470,7 +492,6 @@ BOOL CChangeLeaf::StoreData(CChangeExecContext &ctx, COpenItem &item, CProgressS
         // What the server did not write is no copy.
         ok = SUCCEEDED(stream->Commit(STGC_DEFAULT));
     }
-    stream->Release();
     return ok && ctx.IsRunning();
 }
 
@@ -480,10 +501,9 @@ void CChangeLeaf::CopyData(CChangeExecContext &ctx, COpenItem &source, COpenItem
     const ULONGLONG size = info ? info->cbSize.QuadPart : 0;
     ULONGLONG amountLeft = GetCopySize();
     BYTE *buffer = ctx.GetBuffer();
-    IStream *from = nullptr, *to = nullptr;
-    if (size && (!buffer || !source.GetLeaf() || !target.GetLeaf() ||
-                 FAILED(source.GetLeaf()->QueryInterface(IID_IStream, reinterpret_cast<void **>(&from))) ||
-                 FAILED(target.GetLeaf()->QueryInterface(IID_IStream, reinterpret_cast<void **>(&to))))) {
+    // Registry and INI leaves write their value back when released.
+    CLeafStream from(source), to(target);
+    if (size && (!buffer || !from || !to)) {
         ctx.SetFailed();
     } else {
         for (ULONGLONG left = size; left && ctx.IsRunning();) {
@@ -500,11 +520,6 @@ void CChangeLeaf::CopyData(CChangeExecContext &ctx, COpenItem &source, COpenItem
             ctx.SetContinue(step.AddBytes(advance));
         }
     }
-    // Registry and INI leaves write their value back when released.
-    if (from)
-        from->Release();
-    if (to)
-        to->Release();
     if (ctx.IsRunning())
         step.AddBytes(amountLeft);
 }
@@ -542,9 +557,8 @@ BOOL CChangeLeaf::WriteBuffer(CChangeExecContext &ctx, COpenItem &item, DWORD dw
 {
     if (dwLength == 0)
         return TRUE;
-    IStream *stream = nullptr;
-    if (!item.GetLeaf() || FAILED(item.GetLeaf()->QueryInterface(IID_IStream, reinterpret_cast<void **>(&stream))) ||
-        !stream) {
+    CLeafStream stream(item);
+    if (!stream) {
         ctx.SetFailed();
         return FALSE;
     }
@@ -554,7 +568,6 @@ BOOL CChangeLeaf::WriteBuffer(CChangeExecContext &ctx, COpenItem &item, DWORD dw
         ctx.SetFailed();
     else
         ok = SUCCEEDED(stream->Commit(STGC_DEFAULT));
-    stream->Release();
     return ok;
 }
 

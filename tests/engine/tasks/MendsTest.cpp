@@ -30,6 +30,17 @@ std::string RunValue()
     return tov::ReadValueText(HKEY_LOCAL_MACHINE, kRunKey, ORBELIN_AUTOSTART_VALUE);
 }
 
+// The temporary files an INI merge makes.
+int TempIniFiles()
+{
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    int n = 0;
+    for (const std::string &name : tov::ListFolder(folder))
+        n += name.size() > 3 && _strnicmp(name.c_str(), "INI", 3) == 0;
+    return n;
+}
+
 class Mends : public MigrationFixture {
 protected:
     void SetUp() override { SHDeleteValueA(HKEY_LOCAL_MACHINE, kRunKey, ORBELIN_AUTOSTART_VALUE); }
@@ -278,11 +289,22 @@ TEST_F(Mends, AStoppedUnloadIsUndone)
     EXPECT_EQ("", tov::DiffDumps(before, NewState()));
 }
 
-TEST_F(Mends, AFailedMergeKeepsTheFileItMergesInto)
+TEST_F(Mends, AFailedMergeKeepsTheFileItMergesIntoAndLeavesNoTemporaryFile)
 {
-    Write(oldC + "\\app.ini", "[S]\r\nA=1\r\n");
+    Write(oldC + "\\app.ini", "[S]\r\nA=1\r\n" + std::string(2000, ';') + "\r\n");
     Write(newC + "\\app.ini", "[S]\r\nB=2\r\n");
+    const int tempFiles = TempIniFiles();
     ASSERT_TRUE(FillPlain(plain));
+    std::string original;
+    ASSERT_TRUE(tov::ReadFileBytes(plain, &original));
+    // A van that ends inside the file's data.
+    const size_t at = original.find(std::string(100, ';'));
+    ASSERT_NE(std::string::npos, at);
+    ASSERT_TRUE(tov::WriteFileBytes(plain, original.substr(0, at + 500)));
+    EXPECT_FALSE(Unload(plain));
+    EXPECT_EQ(tempFiles, TempIniFiles());
+    EXPECT_EQ("[S]\r\nB=2\r\n", Read(newC + "\\app.ini"));
+    ASSERT_TRUE(tov::WriteFileBytes(plain, original));
     // The converted text's first segment of a kind no writer makes.
     Patch(plain, std::string("\x00\x00[S]", 5), std::string("\x00\x42[S]", 5));
     // Replayed without an undo van of its own (as an undo van is).
@@ -293,6 +315,7 @@ TEST_F(Mends, AFailedMergeKeepsTheFileItMergesInto)
     EXPECT_FALSE(Undo());
     EXPECT_EQ("Unload Moving Van failed", boxes.LastText());
     EXPECT_EQ("[S]\r\nB=2\r\n", Read(newC + "\\app.ini"));
+    EXPECT_EQ(tempFiles, TempIniFiles());
 }
 
 TEST_F(Mends, TheMergeRefusesATargetWhoseFolderIsAFile)
