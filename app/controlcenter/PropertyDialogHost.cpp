@@ -1,0 +1,25 @@
+#include "app/controlcenter/PropertyDialogHost.h"
+
+#include "app/controlcenter/CategoryPropDialog.h"
+#include "app/controlcenter/MachinePropDialog.h"
+#include "app/controlcenter/TreeSizeBase.h"
+
+void CPropertyDialogHost::ShowTreeRootProperties(CTreeRoot *pRoot)
+{
+    CTreeRootPropDialog(pRoot).DoModal();
+}
+
+void CPropertyDialogHost::ShowCategoryProperties(CTreeRoot *pRoot)
+{
+    CTreeRootCatPropDialog(pRoot).DoModal();
+}
+
+void CPropertyDialogHost::ShowBranchProperties(CTreeBranch *pBranch)
+{
+    CTreeBranchPropDialog(pBranch).DoModal();
+}
+
+BOOL CPropertyDialogHost::EditComputerProperties(CMachine *pMachine, CString &rName)
+{
+    return RunMachinePropDialog(pMachine, rName);
+}

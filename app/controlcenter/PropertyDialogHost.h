@@ -1,0 +1,15 @@
+// CPropertyDialogHost: the part of the engine's window host that runs the
+// property dialogs of the project items modally: the sizes of a tree root
+// and of a branch, a tree root's categories and a computer's properties.
+// The Control Center's window host derives from it and adds the windows.
+#pragma once
+
+#include "engine/snapshot/UIWindowHost.h"
+
+class CPropertyDialogHost : public CUIWindowHost {
+public:
+    void ShowTreeRootProperties(CTreeRoot *pRoot) override;
+    void ShowCategoryProperties(CTreeRoot *pRoot) override;
+    void ShowBranchProperties(CTreeBranch *pBranch) override;
+    BOOL EditComputerProperties(CMachine *pMachine, CString &rName) override;
+};
