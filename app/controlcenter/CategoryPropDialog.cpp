@@ -3,6 +3,8 @@
 #include "app/controlcenter/CenterDialogsRes.h"
 #include "engine/snapshot/TreeBranch.h"
 #include "engine/snapshot/TreeRoot.h"
+#include "engine/tasks/ChangeList.h"
+#include "engine/tasks/TaskItemRoot.h"
 
 CCategoryPropDialog::CCategoryPropDialog(UINT nIDTemplate, int nCount, LPCSTR lpszRootName, CWnd *pParentWnd)
     : CDialog(nIDTemplate, pParentWnd)
@@ -57,6 +59,25 @@ BOOL CTreeRootCatPropDialog::OnInitDialog()
     for (size_t i = 0; i < branches.GetCount(); ++i) {
         CTreeBranch *branch = branches.GetAt(i);
         AddRow({branch->GetName(), branch->GetBasePath()});
+    }
+    return TRUE;
+}
+
+CTaskItemRootCatPropDialog::CTaskItemRootCatPropDialog(CTaskItemRoot *pRoot, CWnd *pParentWnd)
+    : CCategoryPropDialog(IDD_TASK_ITEM_ROOT_CATEGORIES, static_cast<int>(pRoot->GetJournalCount()), pRoot->GetName(),
+                          pParentWnd),
+      m_pRoot(pRoot)
+{
+}
+
+BOOL CTaskItemRootCatPropDialog::OnInitDialog()
+{
+    CCategoryPropDialog::OnInitDialog();
+    AddColumns({{IDS_COLUMN_NAME, 112}, {IDS_COLUMN_OLD_LOCATION, 256}, {IDS_COLUMN_NEW_LOCATION, 256}});
+    auto base = [](CTreeBranch *pBranch) { return pBranch ? pBranch->GetBasePath() : ""; };
+    for (size_t i = 0; i < m_pRoot->GetJournalCount(); ++i) {
+        CChangeList *journal = m_pRoot->GetJournal(i);
+        AddRow({journal->GetName(), base(journal->GetSourceBranch()), base(journal->GetTargetBranch())});
     }
     return TRUE;
 }

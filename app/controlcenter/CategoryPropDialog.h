@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+class CTaskItemRoot;
 class CTreeRoot;
 
 class CCategoryPropDialog : public CDialog {
@@ -37,4 +38,13 @@ public:
 
 protected:
     CTreeRoot *m_pRoot;
+};
+
+class CTaskItemRootCatPropDialog : public CCategoryPropDialog {
+public:
+    explicit CTaskItemRootCatPropDialog(CTaskItemRoot *pRoot, CWnd *pParentWnd = nullptr);
+    BOOL OnInitDialog() override;
+
+protected:
+    CTaskItemRoot *m_pRoot;
 };

@@ -20,6 +20,7 @@ public:
     LRESULT UpdateExtent();
 
     int GetWidestWidth() const { return m_nWidest; }
+    BOOL IsMeasuring() const { return m_hMeasureDC != nullptr; }
 
 protected:
     void EndMeasuring();

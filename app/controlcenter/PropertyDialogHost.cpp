@@ -1,6 +1,7 @@
 #include "app/controlcenter/PropertyDialogHost.h"
 
 #include "app/controlcenter/CategoryPropDialog.h"
+#include "app/controlcenter/JournalSizeBase.h"
 #include "app/controlcenter/MachinePropDialog.h"
 #include "app/controlcenter/TreeSizeBase.h"
 
@@ -22,4 +23,19 @@ void CPropertyDialogHost::ShowBranchProperties(CTreeBranch *pBranch)
 BOOL CPropertyDialogHost::EditComputerProperties(CMachine *pMachine, CString &rName)
 {
     return RunMachinePropDialog(pMachine, rName);
+}
+
+void CPropertyDialogHost::ShowJournalProperties(CChangeList *pJournal)
+{
+    CChangeListPropDialog(pJournal).DoModal();
+}
+
+void CPropertyDialogHost::ShowJournalSizes(CTaskItemRoot *pRoot)
+{
+    CTaskItemRootPropDialog(pRoot).DoModal();
+}
+
+void CPropertyDialogHost::ShowJournalCategories(CTaskItemRoot *pRoot)
+{
+    CTaskItemRootCatPropDialog(pRoot).DoModal();
 }

@@ -3,15 +3,18 @@
 // tree server.
 #pragma once
 
+#include "app/controlcenter/CenterDialogsRes.h"
 #include "tests/engine/snapshot/SnapshotFixtures.h"
 #include "tests/support/GuiDriver.h"
 #include "tests/support/TestSupport.h"
 
+#include "engine/tasks/services/ProgressScope.h"
 #include "platform/framework/window/FrameworkWnd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tov {
 
@@ -56,6 +59,58 @@ inline void WhenDialogUp(const std::string &caption, const std::function<void(HW
         steps(h);
     });
 }
+
+// What a size page shows.
+struct SizePageView {
+    std::string caption, trees, leaves, size, state;
+    std::string treesLabel, leavesLabel, sizeLabel, location, newLocation;
+    bool complete = false;
+};
+SizePageView LookAtSizePage(HWND hDlg);
+
+// The page as it opens, and after Complete when asked.
+template <class D>
+std::vector<SizePageView> RunSizePage(D &dialog, bool pressComplete)
+{
+    std::vector<SizePageView> views;
+    RunDialog(dialog, [&] {
+        views.push_back(LookAtSizePage(dialog.m_hWnd));
+        if (pressComplete) {
+            ClickControl(dialog.m_hWnd, IDC_SIZE_COMPLETE);
+            views.push_back(LookAtSizePage(dialog.m_hWnd));
+        }
+        ClickButton(dialog.m_hWnd, IDOK);
+    });
+    return views;
+}
+
+// A number in the user's format.
+std::string LocaleNumber(ULONGLONG n);
+
+// A report list's columns as "title/width", and its rows with their cells
+// joined by " | ".
+std::vector<std::string> ListColumns(HWND hList);
+std::vector<std::string> ListRows(HWND hList);
+
+// An application with a visible main window for the life of the object,
+// and progress scopes that open the real wait window; each wait window
+// records its title and whether the main window was enabled under it.
+class MainWindowWithWaits {
+public:
+    MainWindowWithWaits();
+    ~MainWindowWithWaits();
+    HWND Main() const { return m_main.m_hWnd; }
+
+    static std::vector<std::string> &Titles();
+    static std::vector<bool> &MainEnabled();
+
+private:
+    static CProgressBase *OpenWait(LPCSTR lpszTitle);
+
+    CWinApp m_app{"CenterDialogsTest"};
+    CWnd m_main;
+    PROGRESS_WAIT_FACTORY m_previous;
+};
 
 // A computer's live disk snapshot over the fake tree server, with the
 // disk's titles ("Directories", "Files"): drives C: (branch 1) and D:

@@ -6,14 +6,10 @@
 #include "app/controlcenter/CategoryPropDialog.h"
 #include "app/controlcenter/CenterDialogsRes.h"
 #include "app/controlcenter/TreeSizeBase.h"
-#include "app/controlcenter/progress/WaitDialog.h"
-#include "engine/tasks/services/LocaleNumberFormat.h"
 #include "engine/tasks/services/ProgressScope.h"
 #include "tests/app/controlcenter/CenterDialogsTest.h"
 
 #include <gtest/gtest.h>
-
-#include <stdio.h>
 
 #include <string>
 #include <vector>
@@ -43,50 +39,11 @@ struct Computer {
     CTreeBranch *nested = nullptr;
 };
 
+typedef tov::SizePageView PageView;
+
 std::string Number(ULONGLONG n)
 {
-    char digits[32], text[64];
-    snprintf(digits, sizeof digits, "%llu", n);
-    CLocaleNumberFormat().Format(digits, text, sizeof text);
-    return text;
-}
-
-struct PageView {
-    std::string caption, trees, leaves, size, state;
-    std::string treesLabel, leavesLabel, sizeLabel, location;
-    bool complete = false;
-};
-
-PageView Look(HWND h)
-{
-    PageView v;
-    v.caption = tov::WindowText(h);
-    v.trees = tov::ControlText(h, IDC_SIZE_TREES);
-    v.leaves = tov::ControlText(h, IDC_SIZE_LEAVES);
-    v.size = tov::ControlText(h, IDC_SIZE_BYTES);
-    v.state = tov::ControlText(h, IDC_SIZE_STATE);
-    v.treesLabel = tov::ControlText(h, IDC_SIZE_TREES_LABEL);
-    v.leavesLabel = tov::ControlText(h, IDC_SIZE_LEAVES_LABEL);
-    v.sizeLabel = tov::ControlText(h, IDC_SIZE_BYTES_LABEL);
-    v.location = tov::ControlText(h, IDC_SIZE_LOCATION);
-    v.complete = tov::ControlShown(h, IDC_SIZE_COMPLETE);
-    return v;
-}
-
-// The page as it opens, and after Complete when asked.
-template <class D>
-std::vector<PageView> RunPage(D &dlg, bool pressComplete)
-{
-    std::vector<PageView> views;
-    tov::RunDialog(dlg, [&] {
-        views.push_back(Look(dlg.m_hWnd));
-        if (pressComplete) {
-            tov::ClickControl(dlg.m_hWnd, IDC_SIZE_COMPLETE);
-            views.push_back(Look(dlg.m_hWnd));
-        }
-        tov::ClickButton(dlg.m_hWnd, IDOK);
-    });
-    return views;
+    return tov::LocaleNumber(n);
 }
 
 const char kUnknown[] = "Unknown";
@@ -97,7 +54,7 @@ TEST(SizePages, ALiveRootIsCountedByCompleteAndThenStaysCurrent)
 {
     Computer pc;
     CTreeRootPropDialog page(pc.disk.root.get());
-    std::vector<PageView> v = RunPage(page, true);
+    std::vector<PageView> v = tov::RunSizePage(page, true);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].caption, "Disk Properties");
     EXPECT_EQ(v[0].treesLabel, "Number of Directories:");
@@ -120,7 +77,7 @@ TEST(SizePages, ALiveRootIsCountedByCompleteAndThenStaysCurrent)
     // The next page counts at once, without the server.
     size_t calls = pc.disk.server.calls.size();
     CTreeRootPropDialog again(pc.disk.root.get());
-    v = RunPage(again, false);
+    v = tov::RunSizePage(again, false);
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].trees, Number(7));
     EXPECT_EQ(v[0].state, "This is a current snapshot.");
@@ -149,7 +106,7 @@ TEST(SizePages, EachSnapshotStateShowsItsText)
         pc.disk.root->GetRootTree()->FindByPath("D:\\x");
         pc.disk.root->SetState(row.state);
         CTreeRootPropDialog page(pc.disk.root.get());
-        std::vector<PageView> views = RunPage(page, false);
+        std::vector<PageView> views = tov::RunSizePage(page, false);
         ASSERT_EQ(views.size(), 1u);
         const PageView &v = views[0];
         EXPECT_EQ(v.state, row.text);
@@ -163,7 +120,7 @@ TEST(SizePages, ABranchCountsWithoutTheBranchesInsideIt)
 {
     Computer pc;
     CTreeBranchPropDialog page(pc.disk.driveC);
-    std::vector<PageView> v = RunPage(page, true);
+    std::vector<PageView> v = tov::RunSizePage(page, true);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].caption, "Drive C Root Directory Properties");
     EXPECT_EQ(v[0].location, "C:\\");
@@ -179,18 +136,18 @@ TEST(SizePages, ABranchCountsWithoutTheBranchesInsideIt)
     EXPECT_EQ(pc.disk.root->GetState(), CTreeRoot::stateLive);
 
     CTreeBranchPropDialog counted(pc.disk.driveC);
-    v = RunPage(counted, false);
+    v = tov::RunSizePage(counted, false);
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].trees, Number(3));
     EXPECT_EQ(v[0].state, "This is a current snapshot.");
     CTreeBranchPropDialog inner(pc.nested);
-    v = RunPage(inner, true);
+    v = tov::RunSizePage(inner, true);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].state, "The snapshot is incomplete.");
     EXPECT_EQ(v[1].trees, Number(1));
     EXPECT_EQ(v[1].leaves, Number(1));
     CTreeRootPropDialog root(pc.disk.root.get());
-    v = RunPage(root, false);
+    v = tov::RunSizePage(root, false);
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].state, "The snapshot is incomplete.");
 }
@@ -224,7 +181,7 @@ TEST(SizePages, AStoppedCountShowsNothingAndCanBeCompletedLater)
     sink.stopAt = "Windows";
     SetCurrentProgress(&sink);
     CTreeRootPropDialog page(pc.disk.root.get());
-    std::vector<PageView> v = RunPage(page, true);
+    std::vector<PageView> v = tov::RunSizePage(page, true);
     SetCurrentProgress(nullptr);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[1].trees, kUnknown);
@@ -241,7 +198,7 @@ TEST(SizePages, AStoppedCountShowsNothingAndCanBeCompletedLater)
     StoppingSink second;
     SetCurrentProgress(&second);
     CTreeBranchPropDialog branch(pc.disk.driveD);
-    v = RunPage(branch, true);
+    v = tov::RunSizePage(branch, true);
     SetCurrentProgress(nullptr);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[1].trees, Number(0));
@@ -249,67 +206,41 @@ TEST(SizePages, AStoppedCountShowsNothingAndCanBeCompletedLater)
     EXPECT_EQ(second.texts, (std::vector<std::string>{"", "Drive D Root Directory", "D:"}));
 }
 
-namespace {
-
-std::vector<bool> g_mainEnabledWhileWaiting;
-std::vector<std::string> g_waitTitles;
-
-CProgressBase *RecordingWaitFactory(LPCSTR lpszTitle)
-{
-    CProgressBase *wait = new CWaitDialog(lpszTitle, nullptr, nullptr);
-    g_waitTitles.push_back(lpszTitle);
-    g_mainEnabledWhileWaiting.push_back(::IsWindowEnabled(AfxGetMainWnd()->m_hWnd) != FALSE);
-    return wait;
-}
-
-} // namespace
-
 TEST(SizePages, CountingKeepsThePageModalOverTheMainWindow)
 {
-    AfxWinInit(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOW);
-    CWinApp app{"SizePagesTest"};
-    CWnd main;
-    ASSERT_TRUE(main.CreateEx(0, "STATIC", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
-    app.m_pMainWnd = &main;
-    PROGRESS_WAIT_FACTORY previous = SetProgressWaitFactory(RecordingWaitFactory);
-    g_mainEnabledWhileWaiting.clear();
-    g_waitTitles.clear();
-    {
-        Computer pc;
-        CTreeRootPropDialog page(pc.disk.root.get());
-        bool mainDisabledAfter = false, pageOpen = false, pageEnabled = false, waitGone = false;
-        INT_PTR result = tov::RunDialog(page, [&] {
-            tov::ClickControl(page.m_hWnd, IDC_SIZE_COMPLETE);
-            tov::PumpPending();
-            mainDisabledAfter = !::IsWindowEnabled(main.m_hWnd);
-            pageOpen = page.ContinueModal() != FALSE;
-            pageEnabled = ::IsWindowEnabled(page.m_hWnd) != FALSE;
-            waitGone = tov::FindThreadWindow("In Progress", false) == nullptr && GetCurrentProgress() == nullptr;
-            tov::ClickButton(page.m_hWnd, IDOK);
-        });
-        EXPECT_EQ(result, IDOK);
-        EXPECT_TRUE(mainDisabledAfter);
-        EXPECT_TRUE(pageOpen);
-        EXPECT_TRUE(pageEnabled);
-        EXPECT_TRUE(waitGone);
-        EXPECT_EQ(g_waitTitles, (std::vector<std::string>{"Complete Snapshot"}));
-        EXPECT_EQ(g_mainEnabledWhileWaiting, (std::vector<bool>{false}));
-        EXPECT_TRUE(::IsWindowEnabled(main.m_hWnd));
+    tov::MainWindowWithWaits app;
+    typedef tov::MainWindowWithWaits Waits;
+    Computer pc;
+    CTreeRootPropDialog page(pc.disk.root.get());
+    bool mainDisabledAfter = false, pageOpen = false, pageEnabled = false, waitGone = false;
+    INT_PTR result = tov::RunDialog(page, [&] {
+        tov::ClickControl(page.m_hWnd, IDC_SIZE_COMPLETE);
+        tov::PumpPending();
+        mainDisabledAfter = !::IsWindowEnabled(app.Main());
+        pageOpen = page.ContinueModal() != FALSE;
+        pageEnabled = ::IsWindowEnabled(page.m_hWnd) != FALSE;
+        waitGone = tov::FindThreadWindow("In Progress", false) == nullptr && GetCurrentProgress() == nullptr;
+        tov::ClickButton(page.m_hWnd, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(mainDisabledAfter);
+    EXPECT_TRUE(pageOpen);
+    EXPECT_TRUE(pageEnabled);
+    EXPECT_TRUE(waitGone);
+    EXPECT_EQ(Waits::Titles(), (std::vector<std::string>{"Complete Snapshot"}));
+    EXPECT_EQ(Waits::MainEnabled(), (std::vector<bool>{false}));
+    EXPECT_TRUE(::IsWindowEnabled(app.Main()));
 
-        // A written snapshot counts as the page opens, under a window of its own.
-        CTreeRootPropDialog next(pc.disk.root.get());
-        bool mainDisabled = false;
-        tov::RunDialog(next, [&] {
-            mainDisabled = !::IsWindowEnabled(main.m_hWnd);
-            tov::ClickButton(next.m_hWnd, IDOK);
-        });
-        EXPECT_TRUE(mainDisabled);
-        EXPECT_EQ(g_waitTitles, (std::vector<std::string>{"Complete Snapshot", ""}));
-        EXPECT_EQ(g_mainEnabledWhileWaiting, (std::vector<bool>{false, false}));
-    }
-    SetProgressWaitFactory(previous);
-    app.m_pMainWnd = nullptr;
-    main.DestroyWindow();
+    // A written snapshot counts as the page opens, under a window of its own.
+    CTreeRootPropDialog next(pc.disk.root.get());
+    bool mainDisabled = false;
+    tov::RunDialog(next, [&] {
+        mainDisabled = !::IsWindowEnabled(app.Main());
+        tov::ClickButton(next.m_hWnd, IDOK);
+    });
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_EQ(Waits::Titles(), (std::vector<std::string>{"Complete Snapshot", ""}));
+    EXPECT_EQ(Waits::MainEnabled(), (std::vector<bool>{false, false}));
 }
 
 TEST(CategoryList, ListsEachBranchWithItsLocation)
@@ -317,43 +248,18 @@ TEST(CategoryList, ListsEachBranchWithItsLocation)
     Computer pc;
     CTreeRootCatPropDialog dlg(pc.disk.root.get());
     std::string caption, count;
-    std::vector<std::string> headings, rows;
-    std::vector<int> widths;
+    std::vector<std::string> columns, rows;
     tov::RunDialog(dlg, [&] {
         HWND h = dlg.m_hWnd;
         caption = tov::WindowText(h);
         count = tov::ControlText(h, IDC_CATEGORY_COUNT);
-        HWND list = ::GetDlgItem(h, IDC_CATEGORY_LIST);
-        for (int c = 0; c < 2; ++c) {
-            char text[64] = "";
-            LVCOLUMNA col = {};
-            col.mask = LVCF_TEXT | LVCF_WIDTH;
-            col.pszText = text;
-            col.cchTextMax = sizeof text;
-            ::SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
-            headings.push_back(text);
-            widths.push_back(col.cx);
-        }
-        int n = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            std::string row;
-            for (int c = 0; c < 2; ++c) {
-                char text[128] = "";
-                LVITEMA item = {};
-                item.iSubItem = c;
-                item.pszText = text;
-                item.cchTextMax = sizeof text;
-                ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-                row += std::string(c ? " | " : "") + text;
-            }
-            rows.push_back(row);
-        }
+        columns = tov::ListColumns(::GetDlgItem(h, IDC_CATEGORY_LIST));
+        rows = tov::ListRows(::GetDlgItem(h, IDC_CATEGORY_LIST));
         tov::ClickButton(h, IDOK);
     });
     EXPECT_EQ(caption, "Disk Categories");
     EXPECT_EQ(count, "3 Categories");
-    EXPECT_EQ(headings, (std::vector<std::string>{"Name", "Location"}));
-    EXPECT_EQ(widths, (std::vector<int>{112, 256}));
+    EXPECT_EQ(columns, (std::vector<std::string>{"Name/112", "Location/256"}));
     EXPECT_EQ(rows, (std::vector<std::string>{"Drive C Root Directory | C:\\", "Drive D Root Directory | D:\\",
                                               "Nested Data | C:\\Data\\Nested"}));
 }
