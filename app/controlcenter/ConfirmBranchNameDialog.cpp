@@ -45,7 +45,9 @@ BOOL CConfirmBranchNameDialog::OnInitDialog()
         ::EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     BOOL bNew = m_nChoice == choiceNewDirectory;
     EnableDirectories(bNew, !bNew);
-    return TRUE;
+    // Straight into the proposed directory, ready to be changed.
+    GotoDlgCtrl(bNew ? static_cast<CWnd *>(&m_newEdit) : &m_existingEdit);
+    return FALSE;
 }
 
 void CConfirmBranchNameDialog::EnableDirectories(BOOL bNew, BOOL bExisting)

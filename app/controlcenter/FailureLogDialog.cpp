@@ -40,8 +40,10 @@ void CFailureLogDialog::DoDataExchange(CDataExchange *pDX)
 BOOL CFailureLogDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // OK, not the list, has the focus: Enter closes the dialog.
+    GotoDlgCtrl(GetDlgItem(IDOK));
     if (!m_pTask)
-        return TRUE;
+        return FALSE;
     m_list.ResetExtent();
     for (size_t r = 0; r < m_pTask->GetItemRootCount(); ++r) {
         CTaskItemRoot *root = m_pTask->GetItemRoot(r);
@@ -54,7 +56,7 @@ BOOL CFailureLogDialog::OnInitDialog()
         }
     }
     m_list.UpdateExtent();
-    return TRUE;
+    return FALSE;
 }
 
 void CFailureLogDialog::AddFailedItems(CNNode *pItem)

@@ -28,7 +28,7 @@ BOOL CJournalSizeBase::OnInitDialog()
     BOOL built = m_pJournal ? m_pJournal->IsBuilt() : m_pRoot->CountUnbuiltJournals() == 0;
     if (built)
         CountAndShow();
-    return TRUE;
+    return FocusOk();
 }
 
 void CJournalSizeBase::OnComplete()

@@ -72,6 +72,12 @@ void CSizePageBase::SetStateText(UINT nTextID)
     m_stateText.SetWindowText(text);
 }
 
+BOOL CSizePageBase::FocusOk()
+{
+    GotoDlgCtrl(GetDlgItem(IDOK));
+    return FALSE;
+}
+
 void CSizePageBase::ZeroCounts()
 {
     m_nTrees = 0;

@@ -30,6 +30,8 @@ protected:
     void SetCaption(UINT nFormatID, LPCSTR lpszName);
     void SetStateText(UINT nTextID);
     void ZeroCounts();
+    // OK, not the location, has the focus; the result of OnInitDialog.
+    BOOL FocusOk();
     // The three numbers in the user's format; Complete goes.
     void ShowCounts();
 

@@ -48,7 +48,7 @@ BOOL CTreeSizeBase::OnInitDialog()
     default:
         break;
     }
-    return TRUE;
+    return FocusOk();
 }
 
 void CTreeSizeBase::OnCompleteSnapshot()

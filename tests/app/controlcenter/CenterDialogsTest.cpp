@@ -77,7 +77,6 @@ std::vector<std::string> ListRows(HWND hList)
 
 MainWindowWithWaits::MainWindowWithWaits()
 {
-    AfxWinInit(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOW);
     EXPECT_TRUE(m_main.CreateEx(0, "STATIC", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
                                 nullptr));
     m_app.m_pMainWnd = &m_main;

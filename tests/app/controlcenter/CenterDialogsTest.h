@@ -5,6 +5,7 @@
 
 #include "app/controlcenter/CenterDialogsRes.h"
 #include "tests/engine/snapshot/SnapshotFixtures.h"
+#include "tests/support/AboutTestApp.h"
 #include "tests/support/GuiDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -107,7 +108,7 @@ public:
 private:
     static CProgressBase *OpenWait(LPCSTR lpszTitle);
 
-    CWinApp m_app{"CenterDialogsTest"};
+    CAboutTestApp m_app{"CenterDialogsTest"};
     CWnd m_main;
     PROGRESS_WAIT_FACTORY m_previous;
 };
