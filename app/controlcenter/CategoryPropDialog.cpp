@@ -1,6 +1,7 @@
 #include "app/controlcenter/CategoryPropDialog.h"
 
 #include "app/controlcenter/CenterDialogsRes.h"
+#include "app/controlcenter/JournalWindowRes.h"
 #include "engine/snapshot/TreeBranch.h"
 #include "engine/snapshot/TreeRoot.h"
 #include "engine/tasks/ChangeList.h"

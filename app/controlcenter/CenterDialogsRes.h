@@ -73,13 +73,12 @@
 #define IDC_COMPUTER_ID 1017
 #define IDC_COMPUTER_USER_NAME 1018
 
-// Texts.
+// Texts ("(default)" and the "Name" column are the journal windows':
+// JournalWindowRes.h).
 #define IDS_NOT_FULLY_QUALIFIED 2019
 #define IDS_DRIVE_NOT_ON_NEW_COMPUTER 2020
 #define IDS_LOCATION_EXISTS 2021
-#define IDS_DEFAULT_VALUE_NAME 2023
 #define IDS_LOCATION_MISSING 2024
-#define IDS_COLUMN_NAME 2025
 #define IDS_SIZE_OF_ALL 2074
 #define IDS_NUMBER_OF_LEAVES 2075
 #define IDS_NUMBER_OF_TREES 2076

@@ -1,6 +1,7 @@
 #include "app/controlcenter/FailureLogDialog.h"
 
 #include "app/controlcenter/CenterDialogsRes.h"
+#include "app/controlcenter/JournalWindowRes.h"
 #include "engine/journal/ChangeNodes.h"
 #include "engine/tasks/ChangeList.h"
 #include "engine/tasks/Task.h"
@@ -15,7 +16,7 @@ void CollectFailedItems(CNNode &item, std::vector<CString> &lines)
             if (line.IsEmpty() || line[line.GetLength() - 1] != '\\')
                 line += '\\';
             CString name;
-            name.LoadString(IDS_DEFAULT_VALUE_NAME);
+            name.LoadString(IDS_DEFAULT_VALUE);
             line += name;
         }
         lines.push_back(line);
