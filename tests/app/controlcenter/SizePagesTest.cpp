@@ -19,7 +19,7 @@ namespace {
 const ULONGLONG kBigFile = 5ull << 30; // 5 GB: more than 32 bits
 
 // C: with a big file, a folder tree and a nested branch at C:\Data\Nested;
-// D: with one file: 7 directories (the drives among them) and 6 files, of
+// (titled as a computer might title it) and D: with one file: 7 directories (the drives among them) and 6 files, of
 // which the nested branch holds 1 and 1.
 struct Computer {
     Computer()
@@ -32,7 +32,7 @@ struct Computer {
         disk.server.AddTree("C:\\Data\\Nested\\Inner");
         disk.server.AddFile("D:\\d.txt", 1);
         disk.AddDrives();
-        nested = disk.type.NewBranch(disk.root.get(), 3, "C:\\Data\\Nested", FALSE, "Nested Data");
+        nested = disk.type.NewBranch(disk.root.get(), 3, "C:\\Data\\Nested", FALSE, "Nested %1 Data");
         EXPECT_TRUE(disk.root->AddNestedBranch(nested));
     }
     tov::LiveDiskSnapshot disk;
@@ -143,6 +143,8 @@ TEST(SizePages, ABranchCountsWithoutTheBranchesInsideIt)
     CTreeBranchPropDialog inner(pc.nested);
     v = tov::RunSizePage(inner, true);
     ASSERT_EQ(v.size(), 2u);
+    // A title from the other computer is an insert, never a format.
+    EXPECT_EQ(v[0].caption, "Nested %1 Data Properties");
     EXPECT_EQ(v[0].state, "The snapshot is incomplete.");
     EXPECT_EQ(v[1].trees, Number(1));
     EXPECT_EQ(v[1].leaves, Number(1));
@@ -261,5 +263,5 @@ TEST(CategoryList, ListsEachBranchWithItsLocation)
     EXPECT_EQ(count, "3 Categories");
     EXPECT_EQ(columns, (std::vector<std::string>{"Name/112", "Location/256"}));
     EXPECT_EQ(rows, (std::vector<std::string>{"Drive C Root Directory | C:\\", "Drive D Root Directory | D:\\",
-                                              "Nested Data | C:\\Data\\Nested"}));
+                                              "Nested %1 Data | C:\\Data\\Nested"}));
 }
