@@ -1,15 +1,21 @@
 // The project items' Properties commands reach their dialogs through the
-// window host: each item opens its own dialog, and a computer's new
-// friendly name is taken and shown only when the user changed it with OK.
+// window host: each item opens its own dialog, a computer's new friendly
+// name is taken and shown only when the user changed it with OK, and Help
+// asks for the dialog's topic.
 #include "app/controlcenter/CenterDialogsRes.h"
+#include "app/controlcenter/MachinePropDialog.h"
 #include "app/controlcenter/PropertyDialogHost.h"
 #include "tests/app/controlcenter/CenterDialogsTest.h"
 #include "tests/engine/tasks/TaskFixtures.h"
+#include "tests/support/SystemCallOverride.h"
+
+#include "platform/framework/FrameworkRes.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tasktest;
@@ -114,4 +120,33 @@ TEST(PropertyDialogHost, AComputerTakesTheFriendlyNameChangedWithOk)
         EXPECT_STREQ(machine.GetName(), row.name) << row.typed;
         EXPECT_EQ(host.updated, row.shown ? std::vector<CUIRoot *>{&machine} : std::vector<CUIRoot *>{});
     }
+}
+
+namespace {
+
+std::vector<std::pair<ULONG_PTR, UINT>> g_help;
+
+BOOL WINAPI RecordHelp(HWND, LPCSTR, UINT uCommand, ULONG_PTR dwData)
+{
+    g_help.push_back({dwData, uCommand});
+    return TRUE;
+}
+
+} // namespace
+
+TEST(PropertyDialogHost, HelpAsksForTheDialogsTopic)
+{
+    CAboutTestApp app("CenterDialogsTest");
+    tov::SystemCallOverride<BOOL(WINAPI *)(HWND, LPCSTR, UINT, ULONG_PTR)> help(&CSystemCalls::WinHelpA,
+                                                                             &RecordHelp);
+    g_help.clear();
+    CMachine machine;
+    CString name = "Study";
+    tov::WhenDialogUp("Computer Properties", [&](HWND h) {
+        tov::ClickControl(h, ID_HELP);
+        tov::ClickButton(h, IDCANCEL);
+    });
+    RunMachinePropDialog(&machine, name);
+    EXPECT_EQ(g_help, (std::vector<std::pair<ULONG_PTR, UINT>>{{HID_BASE_RESOURCE + IDD_COMPUTER_PROPERTIES,
+                                                                 HELP_CONTEXT}}));
 }
