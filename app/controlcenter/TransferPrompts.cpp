@@ -4,15 +4,18 @@
 
 namespace {
 
-CDocumentFilePrompt &FilePrompt()
+// The one installed prompt of its kind.
+template <class Prompt>
+Prompt &Installed()
 {
-    static CDocumentFilePrompt prompt;
+    static Prompt prompt;
     return prompt;
 }
 
-CNetworkListPrompt &NetworkPrompt()
+template <class Prompt>
+Prompt Install(Prompt prompt)
 {
-    static CNetworkListPrompt prompt;
+    std::swap(Installed<Prompt>(), prompt);
     return prompt;
 }
 
@@ -20,22 +23,22 @@ CNetworkListPrompt &NetworkPrompt()
 
 CDocumentFilePrompt SetDocumentFilePrompt(CDocumentFilePrompt prompt)
 {
-    std::swap(FilePrompt(), prompt);
-    return prompt;
+    return Install(std::move(prompt));
 }
 
 CNetworkListPrompt SetNetworkListPrompt(CNetworkListPrompt prompt)
 {
-    std::swap(NetworkPrompt(), prompt);
-    return prompt;
+    return Install(std::move(prompt));
 }
 
 BOOL PromptDocumentFile(CWnd *pParent, TransferDocKind kind, BOOL bOpen, CString &path)
 {
-    return FilePrompt() ? FilePrompt()(pParent, kind, bOpen, path) : FALSE;
+    const CDocumentFilePrompt &prompt = Installed<CDocumentFilePrompt>();
+    return prompt ? prompt(pParent, kind, bOpen, path) : FALSE;
 }
 
 BOOL BrowseNetworkList(CWnd *pParent, CString &name, CString &address)
 {
-    return NetworkPrompt() ? NetworkPrompt()(pParent, name, address) : FALSE;
+    const CNetworkListPrompt &prompt = Installed<CNetworkListPrompt>();
+    return prompt ? prompt(pParent, name, address) : FALSE;
 }

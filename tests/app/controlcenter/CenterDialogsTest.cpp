@@ -36,6 +36,8 @@ std::string LocaleNumber(ULONGLONG n)
     return text;
 }
 
+namespace {
+
 std::vector<std::string> ListColumns(HWND hList)
 {
     std::vector<std::string> columns;
@@ -73,6 +75,18 @@ std::vector<std::string> ListRows(HWND hList)
         rows.push_back(row);
     }
     return rows;
+}
+
+} // namespace
+
+CategoryView LookAtCategories(HWND h)
+{
+    CategoryView view;
+    view.caption = WindowText(h);
+    view.count = ControlText(h, IDC_CATEGORY_COUNT);
+    view.columns = ListColumns(GetDlgItem(h, IDC_CATEGORY_LIST));
+    view.rows = ListRows(GetDlgItem(h, IDC_CATEGORY_LIST));
+    return view;
 }
 
 MainWindowWithWaits::MainWindowWithWaits()

@@ -85,13 +85,27 @@ std::vector<SizePageView> RunSizePage(D &dialog, bool pressComplete)
     return views;
 }
 
+// What a category list shows: its caption, count text, columns as
+// "title/width" and rows with their cells joined by " | ".
+struct CategoryView {
+    std::string caption, count;
+    std::vector<std::string> columns, rows;
+};
+CategoryView LookAtCategories(HWND hDlg);
+
+template <class D>
+CategoryView RunCategoryList(D &dialog)
+{
+    CategoryView view;
+    RunDialog(dialog, [&] {
+        view = LookAtCategories(dialog.m_hWnd);
+        ClickButton(dialog.m_hWnd, IDOK);
+    });
+    return view;
+}
+
 // A number in the user's format.
 std::string LocaleNumber(ULONGLONG n);
-
-// A report list's columns as "title/width", and its rows with their cells
-// joined by " | ".
-std::vector<std::string> ListColumns(HWND hList);
-std::vector<std::string> ListRows(HWND hList);
 
 // An application with a visible main window for the life of the object,
 // and progress scopes that open the real wait window; each wait window

@@ -145,19 +145,10 @@ TEST(JournalPages, TheCategoriesAreTheJournalsWithBothLocations)
     Moves m;
     m.Journal(TREETYPE_DISK, 1, 1);
     CTaskItemRootCatPropDialog dlg(m.Root(TREETYPE_DISK));
-    std::string caption, count;
-    std::vector<std::string> columns, rows;
-    tov::RunDialog(dlg, [&] {
-        HWND h = dlg.m_hWnd;
-        caption = tov::WindowText(h);
-        count = tov::ControlText(h, IDC_CATEGORY_COUNT);
-        columns = tov::ListColumns(::GetDlgItem(h, IDC_CATEGORY_LIST));
-        rows = tov::ListRows(::GetDlgItem(h, IDC_CATEGORY_LIST));
-        tov::ClickButton(h, IDOK);
-    });
-    EXPECT_EQ(caption, "Disk Categories");
-    EXPECT_EQ(count, "2 Categories");
-    EXPECT_EQ(columns, (std::vector<std::string>{"Name/112", "Old Location/256", "New Location/256"}));
-    EXPECT_EQ(rows, (std::vector<std::string>{"Drive C Root Directory | C:\\ | D:\\",
+    tov::CategoryView v = tov::RunCategoryList(dlg);
+    EXPECT_EQ(v.caption, "Disk Categories");
+    EXPECT_EQ(v.count, "2 Categories");
+    EXPECT_EQ(v.columns, (std::vector<std::string>{"Name/112", "Old Location/256", "New Location/256"}));
+    EXPECT_EQ(v.rows, (std::vector<std::string>{"Drive C Root Directory | C:\\ | D:\\",
                                               "Drive C Root Directory | C:\\ | D:\\"}));
 }

@@ -249,19 +249,10 @@ TEST(CategoryList, ListsEachBranchWithItsLocation)
 {
     Computer pc;
     CTreeRootCatPropDialog dlg(pc.disk.root.get());
-    std::string caption, count;
-    std::vector<std::string> columns, rows;
-    tov::RunDialog(dlg, [&] {
-        HWND h = dlg.m_hWnd;
-        caption = tov::WindowText(h);
-        count = tov::ControlText(h, IDC_CATEGORY_COUNT);
-        columns = tov::ListColumns(::GetDlgItem(h, IDC_CATEGORY_LIST));
-        rows = tov::ListRows(::GetDlgItem(h, IDC_CATEGORY_LIST));
-        tov::ClickButton(h, IDOK);
-    });
-    EXPECT_EQ(caption, "Disk Categories");
-    EXPECT_EQ(count, "3 Categories");
-    EXPECT_EQ(columns, (std::vector<std::string>{"Name/112", "Location/256"}));
-    EXPECT_EQ(rows, (std::vector<std::string>{"Drive C Root Directory | C:\\", "Drive D Root Directory | D:\\",
+    tov::CategoryView v = tov::RunCategoryList(dlg);
+    EXPECT_EQ(v.caption, "Disk Categories");
+    EXPECT_EQ(v.count, "3 Categories");
+    EXPECT_EQ(v.columns, (std::vector<std::string>{"Name/112", "Location/256"}));
+    EXPECT_EQ(v.rows, (std::vector<std::string>{"Drive C Root Directory | C:\\", "Drive D Root Directory | D:\\",
                                               "Nested %1 Data | C:\\Data\\Nested"}));
 }
