@@ -1,8 +1,11 @@
 // Resource ids of the Control Center's dialogs of transfers, failure lists,
 // sizes, confirmations and computers: the transfer-method dialogs (160,
-// 184), the failure lists (155-157), the size pages (187-190) and category
-// lists (192, 193), the drive confirmation (194), the wrong-computer
-// warnings (228, 229) and the computer properties (249), and their texts.
+// 184), the failure lists (155-157), the size pages of snapshots (187, 188)
+// and of a task-item root (189) and the category lists (192, 193), the
+// drive confirmation (194), the wrong-computer warnings (228, 229) and the
+// computer properties (249), and their texts. The controls and texts the
+// size pages share are in SizePagesRes.h; a journal's own page (190) is in
+// JournalDialogsRes.h.
 #ifndef TOVANEL_CENTER_DIALOGS_RES_H
 #define TOVANEL_CENTER_DIALOGS_RES_H
 
@@ -14,7 +17,6 @@
 #define IDD_TREE_ROOT_PROPERTIES 187
 #define IDD_TREE_BRANCH_PROPERTIES 188
 #define IDD_TASK_ITEM_ROOT_PROPERTIES 189
-#define IDD_CHANGE_LIST_PROPERTIES 190
 #define IDD_TREE_ROOT_CATEGORIES 192
 #define IDD_TASK_ITEM_ROOT_CATEGORIES 193
 #define IDD_CONFIRM_DIRECTORY 194
@@ -37,17 +39,8 @@
 // The failure lists.
 #define IDC_FAILURE_LIST 1018
 
-// The size pages and the category lists.
-#define IDC_SIZE_TREES_LABEL 1069
-#define IDC_SIZE_TREES 1070
-#define IDC_SIZE_LEAVES_LABEL 1071
-#define IDC_SIZE_LEAVES 1072
-#define IDC_SIZE_BYTES_LABEL 1073
-#define IDC_SIZE_BYTES 1074
-#define IDC_SIZE_COMPLETE 1075
-#define IDC_SIZE_STATE 1076
+// The branch's location on its size page, and the category lists.
 #define IDC_SIZE_LOCATION 1078
-#define IDC_SIZE_NEW_LOCATION 1079
 #define IDC_CATEGORY_LIST 1079
 #define IDC_CATEGORY_COUNT 1080
 
@@ -74,22 +67,11 @@
 #define IDC_COMPUTER_USER_NAME 1018
 
 // Texts ("(default)" and the "Name" column are the journal windows':
-// JournalWindowRes.h).
+// JournalWindowRes.h; the size pages' are in SizePagesRes.h).
 #define IDS_NOT_FULLY_QUALIFIED 2019
 #define IDS_DRIVE_NOT_ON_NEW_COMPUTER 2020
 #define IDS_LOCATION_EXISTS 2021
 #define IDS_LOCATION_MISSING 2024
-#define IDS_SIZE_OF_ALL 2074
-#define IDS_NUMBER_OF_LEAVES 2075
-#define IDS_NUMBER_OF_TREES 2076
-#define IDS_SNAPSHOT_CURRENT 2077
-#define IDS_SNAPSHOT_INCOMPLETE 2078
-#define IDS_SNAPSHOT_LOADED 2079
-#define IDS_SNAPSHOT_NONE 2080
-#define IDS_PROPERTIES_TITLE 2081
-#define IDS_COMPLETE_SNAPSHOT 2082
-#define IDS_JOURNAL_COMPLETE 2083
-#define IDS_JOURNAL_PROPERTIES_TITLE 2084
 #define IDS_CATEGORY_COUNT 2121
 #define IDS_CATEGORIES_TITLE 2122
 #define IDS_COLUMN_OLD_LOCATION 2123

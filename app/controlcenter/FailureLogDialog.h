@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/controlcenter/HScrollListBox.h"
+#include "platform/framework/window/FrameworkWnd.h"
 
 #include <vector>
 

@@ -1,6 +1,9 @@
 #include "app/controlcenter/HScrollListBox.h"
 
-CHScrollListBox::CHScrollListBox() : m_nWidest(0), m_hMeasureDC(nullptr), m_hPreviousFont(nullptr), m_nAverageCharWidth(0)
+#include <string.h>
+
+CHScrollListBox::CHScrollListBox()
+    : m_nWidest(0), m_hMeasureDC(nullptr), m_hMeasureWnd(nullptr), m_hOldFont(nullptr), m_nAverageCharWidth(0)
 {
 }
 
@@ -11,13 +14,14 @@ CHScrollListBox::~CHScrollListBox()
 
 void CHScrollListBox::ResetExtent()
 {
-    if (!m_hMeasureDC && m_hWnd) {
+    if (!m_hMeasureDC) {
+        m_hMeasureWnd = m_hWnd;
         m_hMeasureDC = ::GetDC(m_hWnd);
-        HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT));
-        m_hPreviousFont = font ? ::SelectObject(m_hMeasureDC, font) : nullptr;
-        TEXTMETRICA metrics = {};
-        ::GetTextMetricsA(m_hMeasureDC, &metrics);
-        m_nAverageCharWidth = metrics.tmAveCharWidth;
+        HGDIOBJ hFont = reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT));
+        m_hOldFont = hFont ? ::SelectObject(m_hMeasureDC, hFont) : nullptr;
+        TEXTMETRICA tm = {};
+        ::GetTextMetricsA(m_hMeasureDC, &tm);
+        m_nAverageCharWidth = tm.tmAveCharWidth;
     }
     m_nWidest = 0;
 }
@@ -26,8 +30,8 @@ int CHScrollListBox::AddString(LPCSTR lpszItem)
 {
     if (m_hMeasureDC) {
         SIZE size = {};
-        ::GetTextExtentPoint32A(m_hMeasureDC, lpszItem, lstrlenA(lpszItem), &size);
-        if (size.cx > m_nWidest)
+        if (::GetTextExtentPoint32A(m_hMeasureDC, lpszItem, static_cast<int>(strlen(lpszItem)), &size) &&
+            size.cx > m_nWidest)
             m_nWidest = size.cx;
     }
     return CListBox::AddString(lpszItem);
@@ -45,10 +49,9 @@ void CHScrollListBox::EndMeasuring()
 {
     if (!m_hMeasureDC)
         return;
-    if (m_hPreviousFont)
-        ::SelectObject(m_hMeasureDC, m_hPreviousFont);
-    // The list may be gone by now (a dialog that ended while measuring).
-    ::ReleaseDC(m_hWnd, m_hMeasureDC);
+    if (m_hOldFont)
+        ::SelectObject(m_hMeasureDC, m_hOldFont);
+    ::ReleaseDC(m_hMeasureWnd, m_hMeasureDC);
     m_hMeasureDC = nullptr;
-    m_hPreviousFont = nullptr;
+    m_hOldFont = nullptr;
 }

@@ -1,32 +1,36 @@
-// CHScrollListBox: a list box that measures the strings added between
-// ResetExtent and UpdateExtent in its own font and then scrolls
-// horizontally exactly as far as the widest of them, plus one average
-// character, so that long paths can be read to their end.
+// CHScrollListBox: a list box whose horizontal scroll range follows its
+// widest line, so that long paths can be scrolled into view. Between
+// ResetExtent and UpdateExtent every string added is measured in the
+// list's font.
 #pragma once
 
-#include "platform/framework/window/FrameworkWnd.h"
+#include "platform/framework/window/WindowHalf.h"
+
+#include "platform/framework/window/AfxCtrls.h"
 
 class CHScrollListBox : public CListBox {
 public:
     CHScrollListBox();
+    // Releases a measuring context still held.
     ~CHScrollListBox() override;
 
-    // Starts measuring (the list's contents are kept); the widest width is 0.
+    // Starts measuring (the contents stay); the widest width becomes 0.
     void ResetExtent();
-    // Measured while measuring; added in any case.
+    // Adds the string, measured while measuring.
     int AddString(LPCSTR lpszItem);
-    // Ends measuring and sets the horizontal extent; nothing when not
-    // measuring. The result of the set.
+    // Ends measuring: the horizontal extent becomes the widest width plus
+    // an average character. Nothing (0) when not measuring; else the
+    // result of the set.
     LRESULT UpdateExtent();
 
-    int GetWidestWidth() const { return m_nWidest; }
-    BOOL IsMeasuring() const { return m_hMeasureDC != nullptr; }
+    int GetWidest() const { return m_nWidest; }
 
-protected:
+private:
     void EndMeasuring();
 
     int m_nWidest;
     HDC m_hMeasureDC;
-    HGDIOBJ m_hPreviousFont;
+    HWND m_hMeasureWnd;
+    HGDIOBJ m_hOldFont;
     int m_nAverageCharWidth;
 };

@@ -1,8 +1,8 @@
 #include "app/controlcenter/JournalSizeBase.h"
 
 #include "app/controlcenter/CenterDialogsRes.h"
+#include "app/controlcenter/SizePagesRes.h"
 #include "engine/journal/ChangeNodes.h"
-#include "engine/snapshot/TreeBranch.h"
 #include "engine/tasks/ChangeList.h"
 #include "engine/tasks/TaskItemRoot.h"
 
@@ -11,7 +11,8 @@ BEGIN_MESSAGE_MAP(CJournalSizeBase, CSizePageBase)
 END_MESSAGE_MAP()
 
 CJournalSizeBase::CJournalSizeBase(UINT nIDTemplate, CTaskItemRoot *pRoot, CWnd *pParentWnd)
-    : CSizePageBase(nIDTemplate, pRoot->GetTreeType(), pParentWnd), m_pJournal(nullptr), m_pRoot(pRoot)
+    : CSizePageBase(nIDTemplate, pRoot ? pRoot->GetTreeType() : nullptr, pParentWnd), m_pJournal(nullptr),
+      m_pRoot(pRoot)
 {
 }
 
@@ -24,8 +25,8 @@ CJournalSizeBase::CJournalSizeBase(UINT nIDTemplate, CChangeList *pJournal, CWnd
 BOOL CJournalSizeBase::OnInitDialog()
 {
     CSizePageBase::OnInitDialog();
-    SetCaption(IDS_JOURNAL_PROPERTIES_TITLE, m_pJournal ? m_pJournal->GetName() : m_pRoot->GetName());
-    BOOL built = m_pJournal ? m_pJournal->IsBuilt() : m_pRoot->CountUnbuiltJournals() == 0;
+    SetCaption(IDS_JOURNAL_PROPERTIES, m_pJournal ? m_pJournal->GetName() : m_pRoot ? m_pRoot->GetName() : CString());
+    BOOL built = m_pJournal ? m_pJournal->IsBuilt() : m_pRoot && m_pRoot->CountUnbuiltJournals() == 0;
     if (built)
         CountAndShow();
     return FocusOk();
@@ -46,7 +47,7 @@ void CJournalSizeBase::CountAndShow()
             return;
         CountJournal(*m_pJournal);
     } else {
-        if (!m_pRoot->CreateJournals())
+        if (!m_pRoot || !m_pRoot->CreateJournals())
             return;
         for (size_t i = 0; i < m_pRoot->GetJournalCount(); ++i)
             CountJournal(*m_pRoot->GetJournal(i));
@@ -77,18 +78,4 @@ void CJournalSizeBase::CountItem(CNNode &item)
 CTaskItemRootPropDialog::CTaskItemRootPropDialog(CTaskItemRoot *pRoot, CWnd *pParentWnd)
     : CJournalSizeBase(IDD_TASK_ITEM_ROOT_PROPERTIES, pRoot, pParentWnd)
 {
-}
-
-CChangeListPropDialog::CChangeListPropDialog(CChangeList *pJournal, CWnd *pParentWnd)
-    : CJournalSizeBase(IDD_CHANGE_LIST_PROPERTIES, pJournal, pParentWnd),
-      m_strOldLocation(pJournal->GetSourceBranch() ? pJournal->GetSourceBranch()->GetBasePath() : ""),
-      m_strNewLocation(pJournal->GetTargetBranch() ? pJournal->GetTargetBranch()->GetBasePath() : "")
-{
-}
-
-void CChangeListPropDialog::DoDataExchange(CDataExchange *pDX)
-{
-    CJournalSizeBase::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_SIZE_LOCATION, m_strOldLocation);
-    DDX_Text(pDX, IDC_SIZE_NEW_LOCATION, m_strNewLocation);
 }

@@ -1,7 +1,9 @@
 // CJournalSizeBase: the size page of moving journals (one journal, or every
 // journal of a task-item root): how many trees and leaves they hold and the
 // bytes of the leaves they copy. Journals that are built are counted at
-// once; Complete builds the others first.
+// once; until then the page says the journal is incomplete, and Complete
+// builds them. A journal's own page is CChangeListPropDialog
+// (ChangeListPropDialog.h).
 #pragma once
 
 #include "app/controlcenter/SizePageBase.h"
@@ -36,17 +38,4 @@ protected:
 class CTaskItemRootPropDialog : public CJournalSizeBase {
 public:
     explicit CTaskItemRootPropDialog(CTaskItemRoot *pRoot, CWnd *pParentWnd = nullptr);
-};
-
-// Dialog 190 "Change List Properties": also where the journal's items come
-// from on the old computer and go to on the new one.
-class CChangeListPropDialog : public CJournalSizeBase {
-public:
-    explicit CChangeListPropDialog(CChangeList *pJournal, CWnd *pParentWnd = nullptr);
-
-    CString m_strOldLocation;
-    CString m_strNewLocation;
-
-protected:
-    void DoDataExchange(CDataExchange *pDX) override;
 };

@@ -1,8 +1,10 @@
 #include "app/controlcenter/PropertyDialogHost.h"
 
 #include "app/controlcenter/CategoryPropDialog.h"
+#include "app/controlcenter/ChangeListPropDialog.h"
 #include "app/controlcenter/JournalSizeBase.h"
 #include "app/controlcenter/MachinePropDialog.h"
+#include "app/controlcenter/TaskPropDialog.h"
 #include "app/controlcenter/TreeSizeBase.h"
 
 void CPropertyDialogHost::ShowTreeRootProperties(CTreeRoot *pRoot)
@@ -28,6 +30,11 @@ BOOL CPropertyDialogHost::EditComputerProperties(CMachine *pMachine, CString &rN
 void CPropertyDialogHost::ShowJournalProperties(CChangeList *pJournal)
 {
     CChangeListPropDialog(pJournal).DoModal();
+}
+
+void CPropertyDialogHost::ShowTaskProperties(CTask *pTask)
+{
+    CTaskPropDialog(pTask).DoModal();
 }
 
 void CPropertyDialogHost::ShowJournalSizes(CTaskItemRoot *pRoot)

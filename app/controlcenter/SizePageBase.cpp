@@ -1,6 +1,7 @@
 #include "app/controlcenter/SizePageBase.h"
 
 #include "app/controlcenter/CenterDialogsRes.h"
+#include "app/controlcenter/SizePagesRes.h"
 #include "engine/snapshot/TreeType.h"
 #include "engine/tasks/services/LocaleNumberFormat.h"
 
@@ -30,8 +31,8 @@ CSizePageBase::CSizePageBase(UINT nIDTemplate, CTreeType *pType, CWnd *pParentWn
 {
     if (pType) {
         m_strSizeLabel = Label(IDS_SIZE_OF_ALL, pType->m_strLeavesTitle);
-        m_strLeavesLabel = Label(IDS_NUMBER_OF_LEAVES, pType->m_strLeavesTitle);
-        m_strTreesLabel = Label(IDS_NUMBER_OF_TREES, pType->m_strTreesTitle);
+        m_strLeavesLabel = Label(IDS_SIZE_NUMBER_OF_LEAVES, pType->m_strLeavesTitle);
+        m_strTreesLabel = Label(IDS_SIZE_NUMBER_OF_TREES, pType->m_strTreesTitle);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/controlcenter/TreeSizeBase.h"
 
 #include "app/controlcenter/CenterDialogsRes.h"
+#include "app/controlcenter/SizePagesRes.h"
 #include "engine/snapshot/TreeBranch.h"
 #include "engine/snapshot/TreeRoot.h"
 #include "engine/tasks/services/ProgressScope.h"

@@ -2,6 +2,7 @@
 
 #include "app/controlcenter/progress/WaitDialog.h"
 #include "app/controlcenter/CenterDialogsRes.h"
+#include "app/controlcenter/JournalDialogsRes.h"
 #include "engine/snapshot/TreeTypesRes.h"
 #include "engine/tasks/services/LocaleNumberFormat.h"
 
@@ -23,7 +24,7 @@ SizePageView LookAtSizePage(HWND h)
     v.leavesLabel = ControlText(h, IDC_SIZE_LEAVES_LABEL);
     v.sizeLabel = ControlText(h, IDC_SIZE_BYTES_LABEL);
     v.location = ControlText(h, IDC_SIZE_LOCATION);
-    v.newLocation = ControlText(h, IDC_SIZE_NEW_LOCATION);
+    v.newLocation = ControlText(h, IDC_JOURNAL_NEW_LOCATION);
     v.complete = ControlShown(h, IDC_SIZE_COMPLETE);
     return v;
 }

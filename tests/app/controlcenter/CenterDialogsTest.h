@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/controlcenter/CenterDialogsRes.h"
+#include "app/controlcenter/SizePagesRes.h"
 #include "tests/engine/snapshot/SnapshotFixtures.h"
 #include "tests/support/AboutTestApp.h"
 #include "tests/support/GuiDriver.h"

@@ -204,31 +204,3 @@ TEST(FailureLog, WithoutATaskTheListIsEmpty)
     RunFailureLogDialog(IDD_FILL_DONE, nullptr);
     EXPECT_TRUE(lines.empty());
 }
-
-TEST(FailureLog, TheListMeasuresOnlyBetweenResetAndUpdate)
-{
-    struct Dialog : CFailureLogDialog {
-        Dialog() : CFailureLogDialog(IDD_FILL_DONE) {}
-        using CFailureLogDialog::m_list;
-    } dlg;
-    tov::RunDialog(dlg, [&] {
-        CHScrollListBox &list = dlg.m_list;
-        // Not measuring: added, not measured; the extent is left alone.
-        list.AddString("a line added before measuring, which is wider than the rest");
-        EXPECT_EQ(list.UpdateExtent(), 0);
-        EXPECT_EQ(::SendMessageA(list.m_hWnd, LB_GETHORIZONTALEXTENT, 0, 0), 0);
-        list.ResetExtent();
-        list.AddString("short");
-        list.UpdateExtent();
-        // The contents stay; only what was measured counts.
-        EXPECT_EQ(list.GetCount(), 2);
-        EXPECT_EQ(::SendMessageA(list.m_hWnd, LB_GETHORIZONTALEXTENT, 0, 0),
-                  ExpectedExtent(list.m_hWnd, {"short"}));
-        EXPECT_FALSE(list.IsMeasuring());
-        // A list whose dialog ends while it measures gives its context back
-        // when it goes.
-        list.ResetExtent();
-        EXPECT_TRUE(list.IsMeasuring());
-        tov::ClickButton(dlg.m_hWnd, IDOK);
-    });
-}

@@ -5,6 +5,7 @@
 // journals, and the build running under the page while it stays modal.
 #include "app/controlcenter/CategoryPropDialog.h"
 #include "app/controlcenter/CenterDialogsRes.h"
+#include "app/controlcenter/ChangeListPropDialog.h"
 #include "app/controlcenter/JournalSizeBase.h"
 #include "tests/app/controlcenter/CenterDialogsTest.h"
 #include "tests/engine/tasks/TaskFixtures.h"
