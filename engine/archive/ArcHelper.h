@@ -28,6 +28,7 @@
 
 #include <vector>
 
+class CDataSocket;
 class CSpanFile;
 
 class CArcHelper {
@@ -55,6 +56,12 @@ public:
     CArcArchive *OpenLoadNetwork(CFile *pChannel);
     CArcArchive *OpenStoreCable(CFile *pCable);
     CArcArchive *OpenLoadCable(CFile *pCable);
+    // The network at a connected data socket: its file (CDataSocketFile)
+    // under the network forms. These four are defined with the network
+    // (channels/network), so that the archive layer itself needs only the
+    // socket's file.
+    CArcArchive *OpenStoreSocket(CDataSocket *pSocket);
+    CArcArchive *OpenLoadSocket(CDataSocket *pSocket);
     // Any remote channel, named in messages by lpszChannelName.
     CArcArchive *OpenStoreChannel(CFile *pChannel, LPCSTR lpszChannelName);
     CArcArchive *OpenLoadChannel(CFile *pChannel, LPCSTR lpszChannelName);
@@ -66,6 +73,8 @@ public:
     BOOL LoadFromNetwork(CFile *pChannel);
     BOOL StoreToCable(CFile *pCable);
     BOOL LoadFromCable(CFile *pCable);
+    BOOL StoreToSocket(CDataSocket *pSocket);
+    BOOL LoadFromSocket(CDataSocket *pSocket);
 
     // Runs Body over an open archive and closes it; any failure is shown
     // once, and a file that was being stored is deleted with all its

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CDataSocket;
 class CNNode;
 class CTreeBranch;
 class CTreeRoot;
@@ -37,6 +38,10 @@ public:
     BOOL LoadFromNetwork(CFile *pChannel);
     BOOL StoreToCable(CFile *pCable);
     BOOL LoadFromCable(CFile *pCable);
+    // Over the network at a connected data socket; defined with the
+    // network (channels/network).
+    BOOL StoreToSocket(CDataSocket *pSocket);
+    BOOL LoadFromSocket(CDataSocket *pSocket);
 
     BOOL IsSameMachine(const CMachine *pOther) const;
     BOOL IsSameSnapshot(const CMachine *pOther) const;
