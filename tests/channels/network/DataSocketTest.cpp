@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "channels/network/DataSocketFile.h"
-#include "engine/archive/ArcArchive.h"
-#include "engine/archive/ArcFileType.h"
-#include "engine/archive/ArcHelper.h"
 #include "engine/tasks/services/ProgressBase.h"
 #include "tests/support/GuiDriver.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/NetworkFixture.h"
+#include "tests/support/SampleArchive.h"
 
 #include <string>
 
@@ -148,51 +146,22 @@ TEST_F(DataSockets, AbortingTheSocketFileClosesIt)
 
 // ----- transfers over a socket
 
-const CArcFileType g_sampleType = [] {
-    CArcFileType t;
-    t.Init(0x54657374, 3); // 'Test'
-    return t;
-}();
-
-class CSample : public CArcHelper {
-public:
-    explicit CSample(DWORD n = 20000) : CArcHelper(g_sampleType), m_n(n) {}
-    BOOL Body(CArcArchive &ar) override
-    {
-        for (DWORD i = 0; i < m_n; ++i) {
-            if (ar.IsStoring()) {
-                ar << i;
-            } else {
-                DWORD v = 0;
-                ar >> v;
-                if (v != i)
-                    return FALSE;
-                if (i == 100)
-                    counted = ar.GetFileByteCount();
-            }
-        }
-        return TRUE;
-    }
-    DWORD m_n;
-    ULONGLONG counted = 0;
-};
-
 TEST_F(DataSockets, AnArchiveGoesOverASocketAndCountsItsBytes)
 {
     tov::SocketPair pair;
     ASSERT_TRUE(pair.Ok());
     tov::MessageBoxCapture boxes;
-    ASSERT_TRUE(CSample().StoreToSocket(pair.client.get()));
-    CSample in;
+    ASSERT_TRUE(tov::CSampleArchive(20000).StoreToSocket(pair.client.get()));
+    tov::CSampleArchive in(20000);
     ASSERT_TRUE(in.LoadFromSocket(pair.server.get()));
     EXPECT_EQ(0u, boxes.Count()) << boxes.LastText();
     // The count the archive layer read came from the socket mid-way.
-    EXPECT_GT(in.counted, 9u);
-    EXPECT_LT(in.counted, pair.server->GetTotalBytes());
+    EXPECT_GT(in.m_nCountedHalfWay, 9u);
+    EXPECT_LT(in.m_nCountedHalfWay, pair.server->GetTotalBytes());
     EXPECT_EQ(pair.server->GetTotalBytes(), pair.client->GetTotalBytes());
     // Null sockets are a failed open.
-    EXPECT_FALSE(CSample().StoreToSocket(nullptr));
-    EXPECT_EQ(nullptr, CSample().OpenLoadSocket(nullptr));
+    EXPECT_FALSE(tov::CSampleArchive(1).StoreToSocket(nullptr));
+    EXPECT_EQ(nullptr, tov::CSampleArchive(1).OpenLoadSocket(nullptr));
 }
 
 TEST_F(DataSockets, ALoadOverASocketReportsTheWayTheConnectionEnded)
@@ -211,7 +180,7 @@ TEST_F(DataSockets, ALoadOverASocketReportsTheWayTheConnectionEnded)
         tov::SocketPair pair;
         ASSERT_TRUE(pair.Ok());
         // A header and a part of the body.
-        CSample out(3);
+        tov::CSampleArchive out(3);
         CArcArchive *ar = out.OpenStoreSocket(pair.client.get());
         ASSERT_TRUE(ar);
         *ar << static_cast<DWORD>(0);
@@ -219,7 +188,7 @@ TEST_F(DataSockets, ALoadOverASocketReportsTheWayTheConnectionEnded)
         ar->GetFile()->Flush();
         c.end(pair);
         tov::MessageBoxCapture boxes;
-        EXPECT_FALSE(CSample().LoadFromSocket(pair.server.get())) << c.what;
+        EXPECT_FALSE(tov::CSampleArchive(3).LoadFromSocket(pair.server.get())) << c.what;
         EXPECT_EQ(1u, boxes.Count()) << c.what;
         EXPECT_EQ(c.message, boxes.LastText()) << c.what;
         out.CloseArchive(ar, TRUE);
