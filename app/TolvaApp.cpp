@@ -1,6 +1,7 @@
 #include "app/TolvaApp.h"
 
 #include "app/controlcenter/progress/WaitDialog.h"
+#include "common/SystemCalls.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/archive/SpanFile.h"
 #include "engine/tasks/services/ProgressBase.h"
@@ -44,8 +45,6 @@ private:
     void *m_prevContext = nullptr;
 };
 const char kInstall[] = "Install";
-
-CTolvaApp::PFN_EXITWINDOWSEX g_pfnExitWindowsEx = ExitWindowsEx;
 
 BOOL FileExists(LPCSTR path)
 {
@@ -105,16 +104,10 @@ CTolvaApp::CTolvaApp()
       m_pRuleSetTemplate(nullptr), m_pProject(nullptr), m_pThisMachine(nullptr), m_strWindowClass("TovanelApp"),
       m_hPlaceholderWnd(nullptr)
 {
+    CParallelPortList::SetApplicationList(&m_portList);
 }
 
 CTolvaApp::~CTolvaApp() = default;
-
-CTolvaApp::PFN_EXITWINDOWSEX CTolvaApp::SetExitWindowsHook(PFN_EXITWINDOWSEX pfn)
-{
-    PFN_EXITWINDOWSEX prev = g_pfnExitWindowsEx;
-    g_pfnExitWindowsEx = pfn ? pfn : ExitWindowsEx;
-    return prev;
-}
 
 BOOL CTolvaApp::InitInstance()
 {
@@ -229,13 +222,15 @@ BOOL CTolvaApp::InitSubsystems()
     m_undoRing.SetExtension(GetDocExtension(docVan));
     m_undoRing.Scan();
 
-    // 9. The parallel ports are counted; a computer without one offers no
-    //    cable transfer, which is no reason to stop.
+    // 9. The parallel ports (their number does not matter here). When the
+    //    port driver cannot be reached the list has said so, and the
+    //    program goes on without ports.
+    m_portList.EnumeratePorts();
     // 10. The network starts listening for the other computer; when it
     //     cannot, it has said why, and the program ends.
     // 11. The main frame polls for discovery messages every two seconds.
-    // The program has no cable, network or main frame yet: steps 9 to 11
-    // come with them.
+    // The program has no network or main frame yet: steps 10 and 11 come
+    // with them.
     return TRUE;
 }
 
@@ -337,7 +332,7 @@ BOOL CTolvaApp::ExitWindowsWithPrivilege(UINT uFlags)
             return FALSE;
         }
     }
-    BOOL result = g_pfnExitWindowsEx(uFlags, 0);
+    BOOL result = SystemCalls().ExitWindowsEx(uFlags, 0);
     if (nt) {
         AdjustTokenPrivileges(token, FALSE, &prev, 0, nullptr, nullptr);
         CloseHandle(token);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "applib/BxApp.h"
+#include "channels/parallel/ParallelPortList.h"
 #include "engine/tasks/services/FileNameRing.h"
 
 #include <vector>
@@ -80,12 +81,9 @@ public:
     CString m_strStartupManagerExe;
     CString m_strStartupManagerFolder;
     CFileNameRing m_undoRing;
+    // The parallel ports (found at set-up step 9).
+    CParallelPortList m_portList;
     CString m_strTitle;
-
-    // Seams for tests: the system's exit-Windows call (a real restart would
-    // end the whole test session) and the wait for a started program.
-    typedef BOOL(WINAPI *PFN_EXITWINDOWSEX)(UINT, DWORD);
-    static PFN_EXITWINDOWSEX SetExitWindowsHook(PFN_EXITWINDOWSEX pfn);
 
 protected:
     // Until the main frame stands: a plain top-level window that ends the

@@ -42,7 +42,14 @@ private:
 // address and a wrapper with the procedure's own name that returns 0 when
 // the library or the procedure is missing. ResetProcs clears it with
 // PDLL_RESET(name).
-#define PDLL_PROC(ret, conv, name, params, args)                                                  \
+#define PDLL_PROC(ret, conv, name, params, args) PDLL_PROC_AS(ret, conv, name, #name, params, args)
+// The same for a procedure that the library exports by ordinal only; the
+// wrapper takes the name given.
+#define PDLL_ORDINAL_PROC(ret, conv, name, ordinal, params, args)                                 \
+    PDLL_PROC_AS(ret, conv, name, MAKEINTRESOURCEA(ordinal), params, args)
+// A wrapper named `name` for the procedure that `lookup` (a name or an
+// ordinal) finds.
+#define PDLL_PROC_AS(ret, conv, name, lookup, params, args)                                       \
     BYTE m_resolved_##name = 0;                                                                    \
     FARPROC m_proc_##name = nullptr;                                                               \
     ret name params                                                                                \
@@ -51,7 +58,7 @@ private:
             return 0;                                                                              \
         typedef ret(conv * Proc_##name) params;                                                    \
         Proc_##name proc = reinterpret_cast<Proc_##name>(                                          \
-            reinterpret_cast<void *>(Resolve(m_resolved_##name, m_proc_##name, #name)));          \
+            reinterpret_cast<void *>(Resolve(m_resolved_##name, m_proc_##name, lookup)));         \
         return proc ? proc args : 0;                                                               \
     }
 #define PDLL_RESET(name) (m_resolved_##name = 0, m_proc_##name = nullptr)

@@ -51,6 +51,8 @@ tov_computer_env() {
     export TOV_DIST='T:\dist\Tovanel'
     export TOV_TESTDATA='T:\testdata'
     export TOV_COMPUTER=$name
+    # Tests that start a program on a second computer go through tools/computer.
+    export TOV_ROOT
 }
 
 # Makes a test computer when it is not there yet: tov_make_computer NAME.

@@ -1,6 +1,7 @@
 // Storing through the archive stack (buffered archive, compressing stream,
 // spanned file) against raw zlib deflate of the same bytes in memory.
 //   archive_bench [megabytes]   (default 64)
+#include "bench/BenchData.h"
 #include "engine/archive/ArcHelper.h"
 
 #include <zlib.h>
@@ -16,22 +17,6 @@ namespace {
 
 const size_t Chunk = 61440; // the transfer buffer of a fill
 
-// Runs of text-like bytes mixed with runs of random bytes.
-std::string MixedData(size_t size)
-{
-    std::string s;
-    s.reserve(size);
-    unsigned x = 12345;
-    auto next = [&x]() { x = x * 1103515245u + 12345u; return x >> 16; };
-    static const char words[] = "HKEY_LOCAL_MACHINE\\Software\\Bexolt\\Tovanel C:\\Program Files\\ ";
-    while (s.size() < size) {
-        size_t run = 1000 + next() % 30000;
-        bool random = next() % 3 == 0;
-        for (size_t i = 0; i < run && s.size() < size; ++i)
-            s += random ? static_cast<char>(next()) : words[(i + next() % 4) % (sizeof words - 1)];
-    }
-    return s;
-}
 
 double Now()
 {
@@ -88,7 +73,7 @@ int main(int argc, char **argv)
     int mb = argc > 1 ? atoi(argv[1]) : 64;
     if (mb <= 0)
         mb = 64;
-    std::string data = MixedData(static_cast<size_t>(mb) * 1024 * 1024);
+    std::string data = BenchMixedData(static_cast<size_t>(mb) * 1024 * 1024);
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
     std::string path = std::string(dir) + "archive_bench.qdv";

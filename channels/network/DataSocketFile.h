@@ -17,8 +17,8 @@ public:
 
     void Abort() override;
     CDataSocket *GetDataSocket() const;
-    // The bytes the socket moved, both ways.
-    ULONGLONG GetByteCount() const;
+    // The bytes the socket moved, both ways: what the archive layer counts.
+    ULONGLONG GetPosition64() const override;
 
 protected:
     [[noreturn]] void ThrowSocketError(int nError) override;

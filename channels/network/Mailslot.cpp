@@ -2,6 +2,7 @@
 
 #include "channels/network/DataSocket.h"
 #include "channels/network/NetworkRes.h"
+#include "common/SystemCalls.h"
 #include "platform/framework/AfxMsgBox.h"
 
 void CMsCallback::OnMessage(const MsMessage *, LPCSTR) {}
@@ -17,7 +18,7 @@ CString ReadComputerName()
 {
     char name[MAX_COMPUTERNAME_LENGTH + 1] = "";
     DWORD size = sizeof name;
-    if (!::GetComputerNameA(name, &size))
+    if (!SystemCalls().GetComputerNameA(name, &size))
         name[0] = '\0';
     return name;
 }
@@ -32,7 +33,7 @@ CString MailslotPath(LPCSTR lpszComputer, LPCSTR lpszName)
 } // namespace
 
 CMailslot::CMailslot()
-    : m_nMode(modeNone), m_dwSequence(::GetTickCount()), m_strComputerName(ReadComputerName()),
+    : m_nMode(modeNone), m_dwSequence(SystemCalls().GetTickCount()), m_strComputerName(ReadComputerName()),
       m_pReceiver(nullptr), m_hMailslot(INVALID_HANDLE_VALUE), m_nUdpPort(0), m_pSocket(nullptr),
       m_nDestinationPort(0), m_strBroadcastAddress("255.255.255.255")
 {

@@ -1,38 +1,16 @@
 #include "engine/archive/ArcArchive.h"
 
-#include "engine/archive/AccumFile.h"
 #include "engine/archive/ArcHelper.h"
-#include "engine/archive/SpanFile.h"
-
-namespace {
-CArcArchive::BYTECOUNT_HOOK g_pfnByteCount = nullptr;
-}
 
 CArcArchive::CArcArchive(CFile *pFile, UINT nMode, CArcHelper *pHelper)
     : CArchive(pFile, nMode | bNoFlushOnDelete, BufferSize), m_pHelper(pHelper)
 {
 }
 
-CArcArchive::BYTECOUNT_HOOK CArcArchive::SetByteCountHook(BYTECOUNT_HOOK pfnHook)
-{
-    BYTECOUNT_HOOK prev = g_pfnByteCount;
-    g_pfnByteCount = pfnHook;
-    return prev;
-}
-
 ULONGLONG CArcArchive::GetFileByteCount() const
 {
     CFile *file = GetFile();
-    if (!file)
-        return 0;
-    if (file->IsKindOf(RUNTIME_CLASS(CAccumFile)))
-        return static_cast<CAccumFile *>(file)->GetPosition64();
-    if (file->IsKindOf(RUNTIME_CLASS(CSpanFile)))
-        return static_cast<CSpanFile *>(file)->GetPosition64();
-    ULONGLONG count = 0;
-    if (g_pfnByteCount && g_pfnByteCount(file, &count))
-        return count;
-    return file->GetPosition();
+    return file ? file->GetPosition64() : 0;
 }
 
 ULONGLONG CArcArchive::GetByteCount() const

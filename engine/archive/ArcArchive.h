@@ -21,18 +21,15 @@ public:
 
     CArcHelper *GetHelper() const { return m_pHelper; }
 
-    // The channel's count of bytes (for layered files their 64-bit count,
-    // for a spanned file the position over all volumes).
+    // The channel's count of bytes: the 64-bit position that every file
+    // reports (for layered files the bytes moved through them, for a spanned
+    // file the position over all volumes; a socket or cable channel counts
+    // its own).
     ULONGLONG GetFileByteCount() const;
     // Bytes the payload has moved: compressed bytes when the helper
     // compresses; otherwise the channel's count corrected by what waits
     // in the buffer.
     ULONGLONG GetByteCount() const;
-
-    // Channels that are neither layered nor spanned (the data socket) can
-    // give their own count: the hook answers TRUE and fills *pCount.
-    typedef BOOL (*BYTECOUNT_HOOK)(CFile *pFile, ULONGLONG *pCount);
-    static BYTECOUNT_HOOK SetByteCountHook(BYTECOUNT_HOOK pfnHook);
 
     CArcHelper *m_pHelper;
 };

@@ -29,7 +29,7 @@ const LONG WSA_CONN_RESET = 10054;
 } // namespace
 
 CArcHelper::CArcHelper(const CArcFileType &type)
-    : m_type(type), m_bCompress(TRUE), m_bSpan(TRUE), m_bRemote(FALSE), m_pSpan(nullptr)
+    : m_type(type), m_bCompress(TRUE), m_bSpan(TRUE), m_bRemote(FALSE), m_bCable(FALSE), m_pSpan(nullptr)
 {
 }
 
@@ -180,8 +180,10 @@ CArcArchive *CArcHelper::CreateLoadArchive(CFile *pFile, BOOL bIsFile)
             m_bCompress = TRUE;
         }
     } catch (CException *e) {
+        // After a Stop the user knows why the transfer ended.
+        if (!e->IsKindOf(RUNTIME_CLASS(CUserException)))
+            ReportHeaderError(firstError);
         e->Delete();
-        ReportHeaderError(firstError);
         DeleteFileStack(top);
         return nullptr;
     }
@@ -200,6 +202,7 @@ CArcArchive *CArcHelper::OpenStoreFile(LPCSTR lpszName)
 {
     m_strName = lpszName;
     m_bRemote = FALSE;
+    m_bCable = FALSE;
     m_pSpan = nullptr;
     m_stored.clear();
     CFileException error;
@@ -218,6 +221,7 @@ CArcArchive *CArcHelper::OpenLoadFile(LPCSTR lpszName)
 {
     m_strName = lpszName;
     m_bRemote = FALSE;
+    m_bCable = FALSE;
     m_pSpan = nullptr;
     CFileException error;
     CFile *file = OpenFile(lpszName, LoadFlags, &error);
@@ -232,6 +236,7 @@ CArcArchive *CArcHelper::OpenStoreChannel(CFile *pChannel, LPCSTR lpszChannelNam
 {
     m_strName = lpszChannelName;
     m_bRemote = TRUE;
+    m_bCable = FALSE;
     m_pSpan = nullptr;
     return CreateStoreArchive(pChannel);
 }
@@ -240,6 +245,7 @@ CArcArchive *CArcHelper::OpenLoadChannel(CFile *pChannel, LPCSTR lpszChannelName
 {
     m_strName = lpszChannelName;
     m_bRemote = TRUE;
+    m_bCable = FALSE;
     m_pSpan = nullptr;
     return CreateLoadArchive(pChannel, FALSE);
 }
@@ -256,12 +262,16 @@ CArcArchive *CArcHelper::OpenLoadNetwork(CFile *pChannel)
 
 CArcArchive *CArcHelper::OpenStoreCable(CFile *pCable)
 {
-    return OpenStoreChannel(pCable ? new CValidateFile(pCable) : nullptr, LoadText(IDS_CONNECTED_COMPUTER));
+    CArcArchive *ar = OpenStoreChannel(pCable ? new CValidateFile(pCable) : nullptr, LoadText(IDS_CONNECTED_COMPUTER));
+    m_bCable = TRUE;
+    return ar;
 }
 
 CArcArchive *CArcHelper::OpenLoadCable(CFile *pCable)
 {
-    return OpenLoadChannel(pCable ? new CValidateFile(pCable) : nullptr, LoadText(IDS_CONNECTED_COMPUTER));
+    CArcArchive *ar = OpenLoadChannel(pCable ? new CValidateFile(pCable) : nullptr, LoadText(IDS_CONNECTED_COMPUTER));
+    m_bCable = TRUE;
+    return ar;
 }
 
 BOOL CArcHelper::StoreToFile(LPCSTR lpszName)
@@ -312,7 +322,10 @@ void CArcHelper::CloseArchive(CArcArchive *pArchive, BOOL bAbort)
             if (file)
                 file->Abort();
         } else {
+            BOOL loading = pArchive->IsLoading();
             pArchive->Close();
+            if (file && loading && m_bCable)
+                TakeRestOfCableTransfer(file);
             if (file)
                 file->Close();
         }
@@ -326,6 +339,14 @@ void CArcHelper::CloseArchive(CArcArchive *pArchive, BOOL bAbort)
     }
     DeleteFileStack(file);
     delete pArchive;
+}
+
+void CArcHelper::TakeRestOfCableTransfer(CFile *pFile)
+{
+    // The writer's last flush can fill a block of its own after the last
+    // byte the payload needs; it waits for that block's reply.
+    if (pFile->IsKindOf(RUNTIME_CLASS(CCompressFile)))
+        static_cast<CCompressFile *>(pFile)->ReadToFlushPoint();
 }
 
 BOOL CArcHelper::Transfer(CArcArchive *pArchive, LPCSTR lpszName, BOOL bRemote, BOOL bStoring)

@@ -29,6 +29,7 @@
 #include <vector>
 
 class CDataSocket;
+class CParallelPort;
 class CSpanFile;
 
 class CArcHelper {
@@ -62,6 +63,11 @@ public:
     // socket's file.
     CArcArchive *OpenStoreSocket(CDataSocket *pSocket);
     CArcArchive *OpenLoadSocket(CDataSocket *pSocket);
+    // The cable at an open port: the port's file inside a CValidateFile.
+    // These four are defined with the cable (channels/parallel), so that
+    // the archive layer itself needs only the cable's file.
+    CArcArchive *OpenStorePort(CParallelPort *pPort);
+    CArcArchive *OpenLoadPort(CParallelPort *pPort);
     // Any remote channel, named in messages by lpszChannelName.
     CArcArchive *OpenStoreChannel(CFile *pChannel, LPCSTR lpszChannelName);
     CArcArchive *OpenLoadChannel(CFile *pChannel, LPCSTR lpszChannelName);
@@ -75,6 +81,8 @@ public:
     BOOL LoadFromCable(CFile *pCable);
     BOOL StoreToSocket(CDataSocket *pSocket);
     BOOL LoadFromSocket(CDataSocket *pSocket);
+    BOOL StoreToPort(CParallelPort *pPort);
+    BOOL LoadFromPort(CParallelPort *pPort);
 
     // Runs Body over an open archive and closes it; any failure is shown
     // once, and a file that was being stored is deleted with all its
@@ -115,11 +123,15 @@ public:
 protected:
     BOOL StoreToRemote(CFile *pChannel, UINT nNameID, BOOL bCable);
     BOOL LoadFromRemote(CFile *pChannel, UINT nNameID, BOOL bCable);
+    // Loading over the cable: takes what the writer still sends up to the
+    // end of its stream, so that every block it sent gets its reply.
+    void TakeRestOfCableTransfer(CFile *pFile);
     // Deletes a file stack, remembering first which volumes were written.
     void DeleteFileStack(CFile *pFile);
 
     CString m_strName;             // the channel's name in messages
     BOOL m_bRemote;
+    BOOL m_bCable;                 // the channel is the cable
     CSpanFile *m_pSpan;            // the spanned file under the stack, when storing to one
     std::vector<CString> m_stored; // files written by the current store
 };

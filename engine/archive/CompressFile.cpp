@@ -9,9 +9,10 @@ IMPLEMENT_DYNAMIC(CCompressFile, CForwardFile)
 
 CCompressFile::CCompressFile(CFile *pInner, int nMode, UINT nBufferSize)
     : CForwardFile(pInner), m_pBuffer(nullptr), m_nBufferSize(nBufferSize ? nBufferSize : 4096),
-      m_nMode(modePass), m_bFlushOnClose(TRUE), m_bEndOfInput(FALSE)
+      m_nMode(modePass), m_bFlushOnClose(TRUE), m_bEndOfInput(FALSE), m_qwFlushEnd(0), m_qwPreviousFlushEnd(0)
 {
     memset(&m_stream, 0, sizeof m_stream);
+    memset(m_tail, 0, sizeof m_tail);
     try {
         SetMode(nMode);
     } catch (CException *) {
@@ -45,6 +46,8 @@ void CCompressFile::SetMode(int nMode)
     }
     m_nMode = modePass;
     memset(&m_stream, 0, sizeof m_stream);
+    memset(m_tail, 0, sizeof m_tail);
+    m_qwFlushEnd = m_qwPreviousFlushEnd = 0;
     if (nMode == modePass)
         return;
     if (!m_pBuffer)
@@ -140,7 +143,7 @@ UINT CCompressFile::Read(void *lpBuf, UINT nCount)
             m_bEndOfInput = TRUE;
             break;
         }
-        int rc = inflate(&m_stream, Z_NO_FLUSH);
+        int rc = Inflate();
         if (rc == Z_STREAM_END) {
             m_bEndOfInput = TRUE;
         } else if (rc != Z_OK) {
@@ -152,6 +155,66 @@ UINT CCompressFile::Read(void *lpBuf, UINT nCount)
             return produced;
     }
     return 0;
+}
+
+namespace {
+// The end of a sync flush: the length and its complement of an empty stored block.
+const BYTE kEmptyStoredBlock[4] = {0x00, 0x00, 0xFF, 0xFF};
+} // namespace
+
+int CCompressFile::Inflate()
+{
+    const Bytef *before = m_stream.next_in;
+    // Stopping at every block boundary lets every flush of the writer be seen.
+    int rc = inflate(&m_stream, Z_BLOCK);
+    UINT taken = static_cast<UINT>(m_stream.next_in - before);
+    if (taken >= sizeof m_tail) {
+        memcpy(m_tail, m_stream.next_in - sizeof m_tail, sizeof m_tail);
+    } else if (taken) {
+        memmove(m_tail, m_tail + taken, sizeof m_tail - taken);
+        memcpy(m_tail + sizeof m_tail - taken, before, taken);
+    }
+    if (IsAtFlushEnd() && InputPosition() != m_qwFlushEnd) {
+        m_qwPreviousFlushEnd = m_qwFlushEnd;
+        m_qwFlushEnd = InputPosition();
+    }
+    return rc;
+}
+
+BOOL CCompressFile::IsAtFlushEnd() const
+{
+    // zlib's data_type: 128 when inflate stopped between two blocks, plus
+    // the bits left over in the last byte (none after a stored block); 64
+    // marks a final block, which this stream never has.
+    return (m_stream.data_type & ~64) == 128 && memcmp(m_tail, kEmptyStoredBlock, sizeof m_tail) == 0;
+}
+
+BOOL CCompressFile::AtFlushPoint() const
+{
+    // The writer's flush ended here unless its buffer was exactly full at
+    // that moment: then it goes on and writes one more empty stored block.
+    // Its buffer starts over at every flush's end and after every full
+    // buffer (the program's writers use 4096 bytes, as this reader does).
+    return m_stream.avail_in == 0 && IsAtFlushEnd() && InputPosition() == m_qwFlushEnd &&
+           (m_qwFlushEnd - m_qwPreviousFlushEnd) % m_nBufferSize != 0;
+}
+
+void CCompressFile::ReadToFlushPoint()
+{
+    if (m_nMode != modeInflate)
+        return;
+    BYTE scratch[512];
+    while (!m_bEndOfInput && !AtFlushPoint()) {
+        if (m_stream.avail_in == 0 && !FillInput()) {
+            m_bEndOfInput = TRUE;
+            break;
+        }
+        m_stream.next_out = scratch;
+        m_stream.avail_out = sizeof scratch;
+        // The end of the stream or damaged input: nothing more follows.
+        if (Inflate() != Z_OK)
+            m_bEndOfInput = TRUE;
+    }
 }
 
 void CCompressFile::Close()

@@ -34,7 +34,21 @@ public:
     // already expanded.
     ULONGLONG GetPosition64() const override;
 
+    // Reading: expands, and drops, what the inner file still delivers until
+    // the stream stands where the writer's closing flush ended it (all input
+    // taken, right after the empty stored block of a sync flush). Over the
+    // cable the writer waits for a reply to every block it sends, also to a
+    // last one that holds nothing but flush bytes.
+    void ReadToFlushPoint();
+
 private:
+    // inflate up to the next block boundary; remembers the last input bytes
+    // it took and where the writer's flushes ended.
+    int Inflate();
+    BOOL IsAtFlushEnd() const;
+    BOOL AtFlushPoint() const;
+    // Reading: the compressed bytes taken so far.
+    ULONGLONG InputPosition() const { return m_nCount - m_stream.avail_in; }
     void WriteOut(UINT nBytes);
     // Reading: the next buffer-full from the inner file; FALSE at its end.
     BOOL FillInput();
@@ -45,4 +59,7 @@ private:
     int m_nMode;
     BOOL m_bFlushOnClose;
     BOOL m_bEndOfInput;
+    BYTE m_tail[4];
+    ULONGLONG m_qwFlushEnd;
+    ULONGLONG m_qwPreviousFlushEnd;
 };

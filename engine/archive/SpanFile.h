@@ -53,7 +53,7 @@ public:
     virtual void ClosePart(CFile *pFile);
 
     // The position over all volumes.
-    ULONGLONG GetPosition64() const { return m_nBytesBefore + m_nPosition; }
+    ULONGLONG GetPosition64() const override { return m_nBytesBefore + m_nPosition; }
     int GetVolumeNumber() const { return m_nVolume; }
     DWORD GetVolumeSize() const { return m_nVolumeSize; }
     // Writing: the volumes made so far, first to last.

@@ -201,6 +201,11 @@ UINT CFile::GetBufferPtr(UINT, UINT, void **, void **)
     return 0;
 }
 
+ULONGLONG CFile::GetPosition64() const
+{
+    return GetPosition();
+}
+
 void CFile::Rename(LPCSTR lpszOldName, LPCSTR lpszNewName)
 {
     if (!MoveFileA(lpszOldName, lpszNewName))

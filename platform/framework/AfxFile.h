@@ -58,6 +58,10 @@ public:
     virtual void Close();
     // Direct buffer access for memory files; 0 (not offered) here.
     virtual UINT GetBufferPtr(UINT nCommand, UINT nCount = 0, void **ppBufStart = nullptr, void **ppBufMax = nullptr);
+    // The position as 64 bits: here the 32-bit position widened. A channel
+    // that moves more than 4 GB (a layered, spanned, socket or cable file)
+    // reports the bytes it moved; the archive layer counts through it.
+    virtual ULONGLONG GetPosition64() const;
 
     void SeekToBegin() { Seek(0, begin); }
     DWORD SeekToEnd() { return static_cast<DWORD>(Seek(0, end)); }

@@ -1,6 +1,6 @@
 #include "platform/pictures/Hyperlink.h"
 
-#include <shellapi.h>
+#include "common/SystemCalls.h"
 
 IMPLEMENT_DYNAMIC(CHyperlink, CStatic)
 
@@ -10,18 +10,7 @@ BEGIN_MESSAGE_MAP(CHyperlink, CStatic)
     ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
-namespace {
-CHyperlink::OPEN_HOOK g_openHook = nullptr;
-} // namespace
-
 CHyperlink::CHyperlink() : m_bVisited(FALSE) {}
-
-CHyperlink::OPEN_HOOK CHyperlink::SetOpenHook(OPEN_HOOK pfnHook)
-{
-    OPEN_HOOK old = g_openHook;
-    g_openHook = pfnHook;
-    return old;
-}
 
 CString CHyperlink::GetURL() const
 {
@@ -54,11 +43,8 @@ BOOL CHyperlink::OnSetCursor(CWnd *, UINT, UINT)
 BOOL CHyperlink::Open()
 {
     CString url = GetURL();
-    BOOL ok;
-    if (g_openHook)
-        ok = g_openHook(url);
-    else
-        ok = reinterpret_cast<INT_PTR>(::ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+    BOOL ok =
+        reinterpret_cast<INT_PTR>(SystemCalls().ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
     if (ok) {
         m_bVisited = TRUE;
         Invalidate();

@@ -13,12 +13,9 @@ public:
     void SetURL(LPCSTR lpszURL) { m_strURL = lpszURL; }
     CString GetURL() const;
     BOOL IsVisited() const { return m_bVisited; }
-    // Opens the address (ShellExecute "open", or the hook when one is set).
+    // Opens the address with the shell ("open"; the system-call table's
+    // ShellExecuteA, common/SystemCalls.h).
     BOOL Open();
-
-    // Replaces the shell for every link (tests); null restores it.
-    typedef BOOL (*OPEN_HOOK)(LPCSTR lpszURL);
-    static OPEN_HOOK SetOpenHook(OPEN_HOOK pfnHook);
 
     static const COLORREF clrLink = RGB(0, 0, 238);
     static const COLORREF clrVisited = RGB(85, 26, 139);

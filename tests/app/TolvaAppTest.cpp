@@ -8,6 +8,7 @@
 #include "engine/snapshot/Machine.h"
 #include "platform/framework/AfxWinApp.h"
 #include "tests/support/MessageBoxCapture.h"
+#include "tests/support/SystemCallOverride.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TolvaTestApp.h"
 
@@ -151,6 +152,42 @@ TEST_F(AppFixture, SetUpCreatesMissingFoldersAndScansTheUndoRing)
     CoUninitialize();
 }
 
+// Set-up step 9 on each family, with the stand-in port library of the test
+// listing two ports.
+class PortSetUp : public AppFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PortSetUp, FindsTheParallelPortsOrGoesOnWithout)
+{
+    const bool nineX = GetParam();
+    SetString(HKEY_LOCAL_MACHINE, "Tovanel", "Computer", "ID", "{0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9}");
+    tov::TempRegKey ports;
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(ports.Key(), "Ports", 0, REG_SZ, reinterpret_cast<const BYTE *>("1,2"), 4));
+    SetEnvironmentVariableA("PORTIO_KEY", ports.FullPath().c_str());
+    if (nineX)
+        app.m_osVersion.dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+    CoInitialize(nullptr);
+    tov::MessageBoxCapture boxes;
+    EXPECT_TRUE(app.InitSubsystems()) << boxes.LastText();
+    EXPECT_EQ(&app.m_portList, CParallelPortList::GetApplicationList());
+    if (nineX) {
+        // The 9x family's port driver cannot be opened here: its message,
+        // and the program goes on without ports.
+        EXPECT_EQ(0, app.m_portList.GetPortCount());
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_EQ(0u, boxes.LastText().find("Cannot access VXD named \\\\.\\")) << boxes.LastText();
+    } else {
+        EXPECT_EQ(2, app.m_portList.GetPortCount());
+        EXPECT_EQ(0u, boxes.Count()) << boxes.LastText();
+    }
+    delete app.m_pThisMachine;
+    app.m_pThisMachine = nullptr;
+    CoUninitialize();
+    SetEnvironmentVariableA("PORTIO_KEY", nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, PortSetUp, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Win9x" : "NT"; });
+
 TEST_F(AppFixture, FindTreeTypeTable)
 {
     CTreeType *disk = reinterpret_cast<CTreeType *>(0x100);
@@ -260,9 +297,10 @@ TEST_F(AppFixture, RestartEnablesTheShutdownPrivilegeAroundTheCall)
 {
     g_exitCalls = 0;
     BOOL before = ShutdownPrivilegeEnabled();
-    auto prev = CTolvaApp::SetExitWindowsHook(RecordExit);
-    EXPECT_TRUE(app.ExitWindowsWithPrivilege(EWX_REBOOT));
-    CTolvaApp::SetExitWindowsHook(prev);
+    {
+        tov::SystemCallOverride exitCall(&CSystemCalls::ExitWindowsEx, &RecordExit);
+        EXPECT_TRUE(app.ExitWindowsWithPrivilege(EWX_REBOOT));
+    }
     EXPECT_EQ(1, g_exitCalls);
     EXPECT_EQ(static_cast<UINT>(EWX_REBOOT), g_exitFlags);
     EXPECT_TRUE(g_privilegeDuringExit);

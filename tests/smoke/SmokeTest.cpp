@@ -70,7 +70,7 @@ int RunAndClose(const std::string &exe, std::string *windowClass)
 }
 
 const char *const kDeliverables[] = {"Tovanel.exe", "Regtrellis.dll", "Disktrellis.dll", "Initrellis.dll",
-                                     "Orbelin\\Orbelin.exe"};
+                                     "ntport.dll", "Orbelin\\Orbelin.exe"};
 const char *const kServers[] = {"Regtrellis.dll", "Disktrellis.dll", "Initrellis.dll"};
 const char *const kServerExports[] = {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer",
                                       "DllUnregisterServer"};

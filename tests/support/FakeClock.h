@@ -1,15 +1,18 @@
-// A progress clock that moves only when the test says so. Header-only:
-// only tests that link the engine's services library include it.
+// A millisecond clock that moves only when the test says so: the system-call
+// table's GetTickCount, which progress and time-outs read, for the life of
+// the object. Header-only.
 #pragma once
 
-#include "engine/tasks/services/ProgressBase.h"
+#include "tests/support/SystemCallOverride.h"
 
 namespace tov {
 
 class FakeClock {
 public:
-    explicit FakeClock(DWORD start = 1000) { Now() = start; m_prev = SetProgressClock(&FakeClock::Tick); }
-    ~FakeClock() { SetProgressClock(m_prev); }
+    explicit FakeClock(DWORD start = 1000) : m_override(&CSystemCalls::GetTickCount, &FakeClock::Tick)
+    {
+        Now() = start;
+    }
     FakeClock(const FakeClock &) = delete;
     FakeClock &operator=(const FakeClock &) = delete;
 
@@ -22,8 +25,8 @@ public:
     }
 
 private:
-    static DWORD Tick() { return Now(); }
-    PROGRESS_CLOCK m_prev;
+    static DWORD WINAPI Tick() { return Now(); }
+    SystemCallOverride<DWORD(WINAPI *)()> m_override;
 };
 
 } // namespace tov

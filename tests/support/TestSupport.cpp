@@ -186,25 +186,84 @@ bool PumpUntil(const std::function<bool()> &pred, DWORD timeoutMs)
 
 int RunProgram(const std::string &commandLine, DWORD timeoutMs)
 {
+    HANDLE process = StartProgram(commandLine);
+    if (!process)
+        return -1;
+    int result;
+    if (WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process, 255);
+        result = -2;
+    } else {
+        DWORD code = 0;
+        GetExitCodeProcess(process, &code);
+        result = static_cast<int>(code);
+    }
+    CloseHandle(process);
+    return result;
+}
+
+HANDLE StartProgram(const std::string &commandLine)
+{
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
     std::vector<char> cmd(commandLine.begin(), commandLine.end());
     cmd.push_back('\0');
     if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
+        return nullptr;
     CloseHandle(pi.hThread);
-    int result;
-    if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
-        TerminateProcess(pi.hProcess, 255);
-        result = -2;
-    } else {
-        DWORD code = 0;
-        GetExitCodeProcess(pi.hProcess, &code);
-        result = static_cast<int>(code);
-    }
-    CloseHandle(pi.hProcess);
+    return pi.hProcess;
+}
+
+namespace {
+
+// A text inside single quotes for the Unix shell.
+std::string ShellQuoted(const std::string &text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The Unix path of a Windows path, by Wine's own conversion.
+std::string UnixPath(const std::string &windowsPath)
+{
+    typedef char *(CDECL * PFN_UNIX)(const WCHAR *);
+    auto toUnix = reinterpret_cast<PFN_UNIX>(
+        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    WCHAR wide[MAX_PATH];
+    if (!toUnix || !MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, MAX_PATH))
+        return std::string();
+    char *unixName = toUnix(wide);
+    std::string result = unixName ? unixName : "";
+    HeapFree(GetProcessHeap(), 0, unixName);
     return result;
+}
+
+} // namespace
+
+bool StartOnComputer(const std::string &computer, const std::vector<std::string> &args, const std::string &logPath)
+{
+    const std::string root = EnvOr("TOV_ROOT", "");
+    const std::string log = UnixPath(logPath);
+    if (root.empty() || log.empty())
+        return false;
+    std::string script = "exec " + ShellQuoted(root + "/tools/computer") + " " + ShellQuoted(computer) + " wine";
+    for (const std::string &arg : args) {
+        if (arg.find('"') != std::string::npos)
+            return false;
+        script += " " + ShellQuoted(arg);
+    }
+    script += " >" + ShellQuoted(log) + " 2>&1 </dev/null";
+    // Wine starts a Unix program given by its \\?\unix path, splitting the
+    // command line the Windows way: the script is one quoted argument.
+    std::string shell = "\\\\?\\unix\\bin\\sh -c \"" + script + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    // There are no usable handles for a Unix process: starting it is all it reports.
+    return CreateProcessA(nullptr, &shell[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != FALSE;
 }
 
 } // namespace tov

@@ -75,6 +75,17 @@ void PumpPending();
 // not start, -2 when it did not end within timeoutMs and was killed).
 int RunProgram(const std::string &commandLine, DWORD timeoutMs = 30000);
 
+// Starts a program without waiting: its process handle (the caller closes
+// it), or null when it did not start.
+HANDLE StartProgram(const std::string &commandLine);
+// Starts a Windows program (args[0], a Windows path, then its arguments; no
+// double quotes) on another test computer through tools/computer, which
+// makes the computer when it is missing, without waiting; its output goes
+// to logPath (a Windows path). The program runs in another Wine prefix:
+// there is no handle to wait on, so it reports through files on T: (the
+// build tree, which every test computer sees). FALSE when it did not start.
+bool StartOnComputer(const std::string &computer, const std::vector<std::string> &args, const std::string &logPath);
+
 // Unique text for names of fixtures.
 std::string UniqueName(const char *prefix);
 

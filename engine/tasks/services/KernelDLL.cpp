@@ -1,5 +1,7 @@
 #include "engine/tasks/services/KernelDLL.h"
 
+#include "common/SystemCalls.h"
+
 CKernelDLL &CKernelDLL::Instance()
 {
     // Freed at exit by PDLL's destructor.
@@ -17,18 +19,11 @@ void CKernelDLL::ResetProcs()
 
 EXECUTION_STATE CKernelDLL::SetThreadExecutionState(EXECUTION_STATE esFlags)
 {
-    if (m_pfnOverride)
-        return m_pfnOverride(esFlags);
+    if (auto replacement = SystemCalls().SetThreadExecutionState)
+        return replacement(esFlags);
     if (!Load())
         return 0;
     auto pfn = reinterpret_cast<PFN_SETTHREADEXECUTIONSTATE>(
         reinterpret_cast<void *>(Resolve(m_resolvedSetState, m_procSetState, "SetThreadExecutionState")));
     return pfn ? pfn(esFlags) : 0;
-}
-
-CKernelDLL::PFN_SETTHREADEXECUTIONSTATE CKernelDLL::OverrideSetThreadExecutionState(PFN_SETTHREADEXECUTIONSTATE pfn)
-{
-    PFN_SETTHREADEXECUTIONSTATE prev = m_pfnOverride;
-    m_pfnOverride = pfn;
-    return prev;
 }

@@ -12,13 +12,11 @@ public:
 
     static CKernelDLL &Instance();
 
-    // 0 when the system has no such call.
+    // 0 when the system has no such call. A test's replacement in the
+    // system-call table (common/SystemCalls.h) is called instead.
     EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE esFlags);
     // Forgets the resolved addresses (they are looked up again on next use).
     void Reset() { ResetProcs(); }
-
-    // Tests put a recorder in place of the system's call; null restores it.
-    PFN_SETTHREADEXECUTIONSTATE OverrideSetThreadExecutionState(PFN_SETTHREADEXECUTIONSTATE pfn);
 
 private:
     CKernelDLL();
@@ -26,5 +24,4 @@ private:
 
     BYTE m_resolvedSetState = 0;
     FARPROC m_procSetState = nullptr;
-    PFN_SETTHREADEXECUTIONSTATE m_pfnOverride = nullptr;
 };

@@ -1,32 +1,20 @@
 #include "engine/tasks/services/ProgressBase.h"
 
+#include "common/SystemCalls.h"
 #include "engine/tasks/services/ServicesRes.h"
 #include "platform/framework/AfxWinApp.h"
 
 namespace {
 
-DWORD SystemTick()
-{
-    return GetTickCount();
-}
-
-PROGRESS_CLOCK g_pfnClock = SystemTick;
 CProgressBase *g_pCurrentProgress = nullptr;
 
 const DWORD kMsPerHour = 3600000;
 
 } // namespace
 
-PROGRESS_CLOCK SetProgressClock(PROGRESS_CLOCK pfnClock)
-{
-    PROGRESS_CLOCK prev = g_pfnClock;
-    g_pfnClock = pfnClock ? pfnClock : SystemTick;
-    return prev;
-}
-
 DWORD ProgressTick()
 {
-    return g_pfnClock();
+    return SystemCalls().GetTickCount();
 }
 
 CProgressBase *GetCurrentProgress()

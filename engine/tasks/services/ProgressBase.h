@@ -7,10 +7,8 @@
 
 class CArcArchive;
 
-// The millisecond clock of progress and time-outs (GetTickCount unless a
-// test installed its own). Returns the previous clock.
-typedef DWORD (*PROGRESS_CLOCK)();
-PROGRESS_CLOCK SetProgressClock(PROGRESS_CLOCK pfnClock);
+// The millisecond clock of progress and time-outs: the system-call table's
+// GetTickCount (common/SystemCalls.h), which tests replace.
 DWORD ProgressTick();
 
 class CProgressBase {

@@ -16,10 +16,6 @@ public:
     BOOL Resume();
     int GetCount() const { return m_nCount; }
 
-    // The system's settings call, replaceable by tests (null restores it).
-    typedef BOOL(WINAPI *PFN_SYSTEMPARAMETERSINFO)(UINT, UINT, PVOID, UINT);
-    static PFN_SYSTEMPARAMETERSINFO SetSystemParametersHook(PFN_SYSTEMPARAMETERSINFO pfn);
-
 private:
     int m_nCount;
     BOOL m_bWasActive;

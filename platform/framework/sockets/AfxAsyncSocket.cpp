@@ -1,5 +1,7 @@
 #include "platform/framework/sockets/AfxAsyncSocket.h"
 
+#include "common/SystemCalls.h"
+
 #include <map>
 #include <vector>
 
@@ -479,13 +481,11 @@ void EndSockets()
 
 BOOL AfxSocketInit(WSADATA *lpwsaData)
 {
-    static BOOL s_bStarted = FALSE;
-    if (s_bStarted)
-        return TRUE;
+    auto startup = SystemCalls().WSAStartup ? SystemCalls().WSAStartup : &::WSAStartup;
     WSADATA data;
-    if (WSAStartup(MAKEWORD(1, 1), lpwsaData ? lpwsaData : &data) != 0)
+    if (startup(MAKEWORD(1, 1), lpwsaData ? lpwsaData : &data) != 0)
         return FALSE;
-    s_bStarted = TRUE;
+    // Each start is matched by one end when the program ends.
     atexit(&EndSockets);
     return TRUE;
 }

@@ -11,7 +11,7 @@
 // notifications are delivered as they come. A socket that is closed or
 // deleted inside a handler gets nothing more, also not what was held back.
 //
-// AfxSocketInit starts the socket library once per program.
+// AfxSocketInit starts the socket library.
 #pragma once
 
 #include "platform/framework/AfxObject.h"
@@ -112,6 +112,6 @@ private:
     UINT m_nMessage; // this socket's notification message, 0 when not registered
 };
 
-// Starts the socket library (Windows Sockets 1.1) once per program and
-// makes it end with the program; FALSE when it cannot start.
+// Starts the socket library (Windows Sockets 1.1) and makes it end with the
+// program; FALSE when it cannot start. Calling it again is harmless.
 BOOL AfxSocketInit(WSADATA *lpwsaData = nullptr);

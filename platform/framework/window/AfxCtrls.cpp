@@ -1,5 +1,6 @@
 #include "platform/framework/window/AfxCtrls.h"
-#include "platform/framework/window/AfxTempMap.h"
+
+#include "platform/framework/window/AfxHandleHolder.h"
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)
@@ -13,12 +14,7 @@ IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
 namespace {
-AfxTempMap<HIMAGELIST, CImageList> &ImageListTempMap()
-{
-    // Never destroyed: thread-exit destructors would run in an unknown order.
-    static thread_local AfxTempMap<HIMAGELIST, CImageList> *map = new AfxTempMap<HIMAGELIST, CImageList>;
-    return *map;
-}
+using ImageListHolder = AfxHandleHolder<CImageList, HIMAGELIST, &CImageList::m_hImageList, ImageList_Destroy>;
 } // namespace
 
 void CListBox::GetText(int nIndex, CString &rString) const
@@ -71,36 +67,22 @@ BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask)
 
 BOOL CImageList::Attach(HIMAGELIST hImageList)
 {
-    if (!hImageList)
-        return FALSE;
-    DeleteImageList();
-    m_hImageList = hImageList;
-    return TRUE;
+    return ImageListHolder::Attach(*this, hImageList);
 }
 
 HIMAGELIST CImageList::Detach()
 {
-    HIMAGELIST h = m_hImageList;
-    m_hImageList = nullptr;
-    return h;
+    return ImageListHolder::Detach(*this);
 }
 
 BOOL CImageList::DeleteImageList()
 {
-    if (!m_hImageList)
-        return FALSE;
-    return ImageList_Destroy(Detach());
+    return ImageListHolder::DestroyHandle(*this);
 }
 
 CImageList *CImageList::FromHandle(HIMAGELIST hImageList)
 {
-    if (!hImageList)
-        return nullptr;
-    return ImageListTempMap().Get(hImageList, [](HIMAGELIST h) {
-        auto *p = new CImageList;
-        p->m_hImageList = h;
-        return p;
-    });
+    return ImageListHolder::FromHandle(hImageList);
 }
 
 // ----- list view -----

@@ -1,30 +1,15 @@
 #include "platform/framework/window/AfxGdi.h"
+
+#include "platform/framework/window/AfxHandleHolder.h"
 #include "platform/framework/window/AfxTempMap.h"
 #include "platform/framework/window/AfxWnd.h"
 
 namespace {
 thread_local AfxTempMapBase *t_tempMaps = nullptr;
 
-AfxTempMap<HGDIOBJ, CGdiObject> &GdiTempMap()
-{
-    // Never destroyed: thread-exit destructors would run in an unknown order.
-    static thread_local AfxTempMap<HGDIOBJ, CGdiObject> *map = new AfxTempMap<HGDIOBJ, CGdiObject>;
-    return *map;
-}
-
-AfxTempMap<HDC, CDC> &DcTempMap()
-{
-    // Never destroyed: thread-exit destructors would run in an unknown order.
-    static thread_local AfxTempMap<HDC, CDC> *map = new AfxTempMap<HDC, CDC>;
-    return *map;
-}
-
-AfxTempMap<HMENU, CMenu> &MenuTempMap()
-{
-    // Never destroyed: thread-exit destructors would run in an unknown order.
-    static thread_local AfxTempMap<HMENU, CMenu> *map = new AfxTempMap<HMENU, CMenu>;
-    return *map;
-}
+using GdiHolder = AfxHandleHolder<CGdiObject, HGDIOBJ, &CGdiObject::m_hObject, ::DeleteObject>;
+using DcHolder = AfxHandleHolder<CDC, HDC, &CDC::m_hDC, ::DeleteDC>;
+using MenuHolder = AfxHandleHolder<CMenu, HMENU, &CMenu::m_hMenu, ::DestroyMenu>;
 } // namespace
 
 AfxTempMapBase::AfxTempMapBase() : m_pNext(t_tempMaps)
@@ -66,37 +51,22 @@ CGdiObject::~CGdiObject()
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject)
 {
-    if (!hObject)
-        return FALSE;
-    DeleteObject();
-    m_hObject = hObject;
-    return TRUE;
+    return GdiHolder::Attach(*this, hObject);
 }
 
 HGDIOBJ CGdiObject::Detach()
 {
-    HGDIOBJ h = m_hObject;
-    m_hObject = nullptr;
-    return h;
+    return GdiHolder::Detach(*this);
 }
 
 BOOL CGdiObject::DeleteObject()
 {
-    if (!m_hObject)
-        return FALSE;
-    BOOL ok = ::DeleteObject(Detach());
-    return ok;
+    return GdiHolder::DestroyHandle(*this);
 }
 
 CGdiObject *CGdiObject::FromHandle(HGDIOBJ hObject)
 {
-    if (!hObject)
-        return nullptr;
-    return GdiTempMap().Get(hObject, [](HGDIOBJ h) {
-        auto *p = new CGdiObject;
-        p->m_hObject = h;
-        return p;
-    });
+    return GdiHolder::FromHandle(hObject);
 }
 
 BOOL CFont::CreatePointFont(int nPointSize, LPCSTR lpszFaceName)
@@ -139,24 +109,17 @@ CDC::~CDC()
 
 BOOL CDC::Attach(HDC hDC)
 {
-    if (!hDC)
-        return FALSE;
-    m_hDC = hDC;
-    return TRUE;
+    return DcHolder::Attach(*this, hDC);
 }
 
 HDC CDC::Detach()
 {
-    HDC h = m_hDC;
-    m_hDC = nullptr;
-    return h;
+    return DcHolder::Detach(*this);
 }
 
 BOOL CDC::DeleteDC()
 {
-    if (!m_hDC)
-        return FALSE;
-    return ::DeleteDC(Detach());
+    return DcHolder::DestroyHandle(*this);
 }
 
 BOOL CDC::CreateCompatibleDC(CDC *pDC)
@@ -166,13 +129,7 @@ BOOL CDC::CreateCompatibleDC(CDC *pDC)
 
 CDC *CDC::FromHandle(HDC hDC)
 {
-    if (!hDC)
-        return nullptr;
-    return DcTempMap().Get(hDC, [](HDC h) {
-        auto *p = new CDC;
-        p->m_hDC = h;
-        return p;
-    });
+    return DcHolder::FromHandle(hDC);
 }
 
 CGdiObject *CDC::SelectObject(CGdiObject *pObject)
@@ -235,17 +192,12 @@ CMenu::~CMenu()
 
 BOOL CMenu::Attach(HMENU hMenu)
 {
-    if (!hMenu)
-        return FALSE;
-    m_hMenu = hMenu;
-    return TRUE;
+    return MenuHolder::Attach(*this, hMenu);
 }
 
 HMENU CMenu::Detach()
 {
-    HMENU h = m_hMenu;
-    m_hMenu = nullptr;
-    return h;
+    return MenuHolder::Detach(*this);
 }
 
 BOOL CMenu::LoadMenu(UINT nIDResource)
@@ -255,20 +207,12 @@ BOOL CMenu::LoadMenu(UINT nIDResource)
 
 BOOL CMenu::DestroyMenu()
 {
-    if (!m_hMenu)
-        return FALSE;
-    return ::DestroyMenu(Detach());
+    return MenuHolder::DestroyHandle(*this);
 }
 
 CMenu *CMenu::FromHandle(HMENU hMenu)
 {
-    if (!hMenu)
-        return nullptr;
-    return MenuTempMap().Get(hMenu, [](HMENU h) {
-        auto *p = new CMenu;
-        p->m_hMenu = h;
-        return p;
-    });
+    return MenuHolder::FromHandle(hMenu);
 }
 
 int CMenu::GetMenuString(UINT nIDItem, CString &rString, UINT nFlags) const

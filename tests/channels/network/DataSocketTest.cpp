@@ -137,10 +137,10 @@ TEST_F(DataSockets, AbortingTheSocketFileClosesIt)
     ASSERT_TRUE(pair.Ok());
     CDataSocketFile file(pair.client.get());
     file.Write("abc", 3);
-    EXPECT_EQ(3u, file.GetByteCount());
+    EXPECT_EQ(3u, file.GetPosition64());
     file.Abort();
     EXPECT_EQ(nullptr, file.GetSocket());
-    EXPECT_EQ(0u, file.GetByteCount());
+    EXPECT_EQ(0u, file.GetPosition64());
     EXPECT_NE(INVALID_SOCKET, pair.client->m_hSocket); // the socket is its owner's
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/archive/ArcArchive.h"
+#include "engine/archive/ForwardFile.h"
 #include "tests/engine/archive/ArchiveFakes.h"
 #include "tests/support/FrameworkExceptions.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,3 +150,44 @@ TEST(ArcStringArray, RoundTripAndDamagedCounts)
 }
 
 } // namespace
+
+// A channel the archive layer knows nothing of (as the network's socket
+// file): it reports the bytes it moved as its 64-bit position.
+class CountingChannel : public CFile {
+public:
+    explicit CountingChannel(ULONGLONG start) : m_count(start) {}
+    void Write(const void *, UINT nCount) override { m_count += nCount; }
+    UINT Read(void *, UINT) override { return 0; }
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+    ULONGLONG GetPosition64() const override { return m_count; }
+
+private:
+    ULONGLONG m_count;
+};
+
+TEST(ArcArchive, ByteCountIsThePositionEachChannelReports)
+{
+    const ULONGLONG fiveGiB = 5ull << 30;
+    const struct {
+        const char *what;
+        std::function<CFile *()> make;
+        ULONGLONG start;
+    } cases[] = {
+        {"memory file", [] { return new CMemFile; }, 0},
+        {"layer over a memory file", [] { return new CForwardFile(new CMemFile); }, 0},
+        {"channel of its own past 4 GB", [fiveGiB] { return new CountingChannel(fiveGiB); }, fiveGiB},
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<CFile> file(c.make());
+        CArcArchive ar(file.get(), CArchive::store);
+        ar << static_cast<BYTE>(1) << static_cast<WORD>(2);
+        EXPECT_EQ(c.start, ar.GetFileByteCount()) << c.what;
+        EXPECT_EQ(c.start + 3, ar.GetByteCount()) << c.what << ": with the bytes still in the buffer";
+        ar.Flush();
+        EXPECT_EQ(c.start + 3, ar.GetFileByteCount()) << c.what;
+        EXPECT_EQ(c.start + 3, ar.GetByteCount()) << c.what;
+        ar.Abort();
+    }
+}

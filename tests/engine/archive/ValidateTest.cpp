@@ -9,6 +9,7 @@
 #include "tests/engine/archive/ArchiveFakes.h"
 #include "tests/support/FrameworkExceptions.h"
 #include "tests/support/MessageBoxCapture.h"
+#include "tests/support/CableWire.h"
 
 #include <string.h>
 
@@ -195,6 +196,82 @@ TEST(ValidateFile, CableTransferRoundTrip)
     EXPECT_TRUE(reader.IsCompressed());
     EXPECT_STREQ(text.c_str(), reader.text);
     EXPECT_EQ(0u, boxes.Count()) << boxes.LastText();
+}
+
+} // namespace
+
+namespace {
+
+// Stores bytes; on loading notes how much of its channel was read when the
+// payload was complete.
+class BytesHelper : public CArcHelper {
+public:
+    BytesHelper() : CArcHelper(g_arcTypeVan) {}
+    BOOL Body(CArcArchive &ar) override
+    {
+        if (ar.IsStoring()) {
+            WriteVarCount(ar, static_cast<DWORD>(bytes.size()));
+            ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+            return TRUE;
+        }
+        bytes.assign(ReadVarCount(ar), '\0');
+        ReadExact(ar, &bytes[0], static_cast<UINT>(bytes.size()));
+        if (channel)
+            readAtEnd = channel->inPos;
+        return TRUE;
+    }
+    std::string bytes;
+    ScriptedChannel *channel = nullptr;
+    size_t readAtEnd = 0;
+};
+
+// Keeps what the reader read and answered when the transfer deletes it.
+struct WatchedCable : ScriptedChannel {
+    WatchedCable(const std::string &wire, size_t *read, std::string *replies)
+        : ScriptedChannel(wire, 4096), m_read(read), m_replies(replies)
+    {
+    }
+    ~WatchedCable() override
+    {
+        *m_read = inPos;
+        *m_replies = out;
+    }
+    size_t *m_read;
+    std::string *m_replies;
+};
+
+TEST(ValidateFile, LoadingTakesTheWritersLastFlushBlocks)
+{
+    tov::MessageBoxCapture boxes;
+    for (const std::string &last : {tov::RepeatedFlushBlock(), tov::CutFlushBlock()}) {
+        const std::string payload = tov::PayloadEndingInBlock(
+            last, [](size_t n) { return tov::MixedData(n, 9); },
+            [](const std::string &p, CFile *channel) {
+                BytesHelper writer;
+                writer.bytes = p;
+                return writer.StoreToCable(channel);
+            });
+        ASSERT_FALSE(payload.empty()) << last.size();
+        std::string wire;
+        BytesHelper writer;
+        writer.bytes = payload;
+        ASSERT_TRUE(writer.StoreToCable(new tov::WireRecorder(&wire)));
+        const size_t blocks = tov::WireBlocks(wire).size();
+
+        size_t read = 0;
+        std::string replies;
+        BytesHelper reader;
+        auto *cable = new WatchedCable(wire, &read, &replies);
+        reader.channel = cable;
+        EXPECT_TRUE(reader.LoadFromCable(cable)) << boxes.LastText();
+        EXPECT_TRUE(reader.bytes == payload);
+        // The payload was complete before the last block arrived...
+        EXPECT_LE(reader.readAtEnd, wire.size() - (1 + 4 + last.size() + 4)) << last.size();
+        // ...and the reader still took it, with a reply to every block.
+        EXPECT_EQ(wire.size(), read) << last.size();
+        EXPECT_EQ(std::string(blocks, '\x10'), replies) << last.size();
+    }
+    EXPECT_EQ(0u, boxes.Count());
 }
 
 } // namespace

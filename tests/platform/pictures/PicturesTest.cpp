@@ -4,6 +4,7 @@
 #include "platform/pictures/PalMsgHandler.h"
 #include "platform/pictures/SplashWnd.h"
 #include "tests/support/GuiDriver.h"
+#include "tests/support/SystemCallOverride.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -83,17 +84,17 @@ TEST(PicturesTest, PaletteHandlerRealisesOnThePaletteMessages)
 
 namespace {
 std::vector<std::string> g_opened;
-BOOL RecordOpen(LPCSTR url)
+HINSTANCE WINAPI RecordOpen(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR, INT)
 {
-    g_opened.push_back(url);
-    return TRUE;
+    g_opened.push_back(std::string(operation) + " " + file);
+    return reinterpret_cast<HINSTANCE>(33); // above 32: done
 }
 } // namespace
 
 TEST(PicturesTest, HyperlinkOpensItsAddressOnAClick)
 {
     g_opened.clear();
-    CHyperlink::OPEN_HOOK old = CHyperlink::SetOpenHook(&RecordOpen);
+    tov::SystemCallOverride shell(&CSystemCalls::ShellExecuteA, &RecordOpen);
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "links", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
     HWND h = ::CreateWindowExA(0, "STATIC", "http://www.tovanel.example/", WS_CHILD | WS_VISIBLE, 0, 0, 180, 20,
@@ -110,13 +111,12 @@ TEST(PicturesTest, HyperlinkOpensItsAddressOnAClick)
     ::SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
     tov::PumpPending();
     ASSERT_EQ(g_opened.size(), 1u);
-    EXPECT_EQ(g_opened[0], "http://www.tovanel.example/");
+    EXPECT_EQ(g_opened[0], "open http://www.tovanel.example/");
     EXPECT_TRUE(link.IsVisited());
     link.SetURL("http://other.example/");
     link.Open();
-    EXPECT_EQ(g_opened.back(), "http://other.example/");
+    EXPECT_EQ(g_opened.back(), "open http://other.example/");
     parent.DestroyWindow();
-    CHyperlink::SetOpenHook(old);
 }
 
 TEST(PicturesTest, SplashEndsByItselfOrWhenClosed)

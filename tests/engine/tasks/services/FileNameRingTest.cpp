@@ -3,6 +3,7 @@
 
 #include "engine/tasks/services/FileNameRing.h"
 #include "engine/tasks/services/ScreenSaverGuard.h"
+#include "tests/support/SystemCallOverride.h"
 #include "tests/support/TestSupport.h"
 
 #include <string>
@@ -156,7 +157,7 @@ BOOL WINAPI FakeSpi(UINT action, UINT param, PVOID pv, UINT)
 
 TEST(ScreenSaverGuard, NestedSectionsSwitchOnce)
 {
-    auto prev = CScreenSaverGuard::SetSystemParametersHook(FakeSpi);
+    tov::SystemCallOverride settings(&CSystemCalls::SystemParametersInfoA, &FakeSpi);
     g_active = TRUE;
     g_sets.clear();
     {
@@ -183,7 +184,6 @@ TEST(ScreenSaverGuard, NestedSectionsSwitchOnce)
         EXPECT_FALSE(g.Resume()) << "resuming with nothing open does nothing";
     }
     EXPECT_TRUE(g_sets.empty());
-    CScreenSaverGuard::SetSystemParametersHook(prev);
 }
 
 TEST(ScreenSaverGuard, RealSwitchIsRestored)

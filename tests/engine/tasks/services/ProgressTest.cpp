@@ -10,6 +10,7 @@
 #include "engine/tasks/services/Timeout.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MessageBoxCapture.h"
+#include "tests/support/SystemCallOverride.h"
 
 #include <string>
 #include <vector>
@@ -315,8 +316,8 @@ EXECUTION_STATE WINAPI RecordExecutionState(EXECUTION_STATE es)
 TEST(ProgressScope, KeepAwakeIsBalancedAcrossNestedScopes)
 {
     g_executionStates.clear();
-    auto prev = CKernelDLL::Instance().OverrideSetThreadExecutionState(RecordExecutionState);
     {
+        tov::SystemCallOverride keepAwake(&CSystemCalls::SetThreadExecutionState, &RecordExecutionState);
         CProgressScope outer("Outer", nullptr, CProgressScope::modeSteps);
         {
             CProgressScope inner("Inner", nullptr, CProgressScope::modeBytes);
@@ -332,7 +333,6 @@ TEST(ProgressScope, KeepAwakeIsBalancedAcrossNestedScopes)
     EXPECT_EQ(0, GetKeepAwakeCount());
     ASSERT_EQ(2u, g_executionStates.size());
     EXPECT_EQ(static_cast<EXECUTION_STATE>(ES_CONTINUOUS), g_executionStates[1]);
-    CKernelDLL::Instance().OverrideSetThreadExecutionState(prev);
 
     // The real call exists here and answers.
     CKernelDLL::Instance().Reset();

@@ -1,0 +1,14 @@
+#include "common/SystemCalls.h"
+
+#include <shellapi.h>
+
+CSystemCalls &SystemCalls()
+{
+    static CSystemCalls s_calls = {
+        ::ExitWindowsEx, ::SystemParametersInfoA, nullptr, ::ShellExecuteA, ::GetTickCount,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // the service manager: CAdvApiDLL's
+        nullptr, nullptr,                                     // the ports: the port-I/O library's
+        ::GetComputerNameA, nullptr,                          // the sockets' start: AfxSocketInit's
+    };
+    return s_calls;
+}
