@@ -5,9 +5,11 @@
 
 #include "channels/network/Mailslot.h"
 #include "channels/network/MsMessage.h"
+#include "channels/network/Network.h"
 #include "platform/framework/sockets/Sockets.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/ScriptedPeer.h"
+#include "tests/support/SystemCallOverride.h"
 #include "tests/support/TestSupport.h"
 
 #include <string>
@@ -106,6 +108,45 @@ TEST(MsMessageTest, OnlyWholeTerminatedMessagesAreUsable)
     std::string early = good;
     early[18] = 0;
     EXPECT_TRUE(IsUsableMsMessage(early.data(), static_cast<DWORD>(early.size())));
+}
+
+BOOL WINAPI NamePc1(LPSTR lpBuffer, LPDWORD nSize)
+{
+    strcpy(lpBuffer, "PC1");
+    *nSize = 3;
+    return TRUE;
+}
+
+BOOL WINAPI NoName(LPSTR, LPDWORD)
+{
+    return FALSE;
+}
+
+int WINAPI NoSockets(WORD, LPWSADATA)
+{
+    return WSASYSNOTREADY;
+}
+
+TEST(MsMessageTest, TheSenderIsThisComputersNameReadOnce)
+{
+    {
+        tov::SystemCallOverride name(&CSystemCalls::GetComputerNameA, &NamePc1);
+        CMailslot slot;
+        EXPECT_STREQ("PC1", slot.GetSenderName());
+    }
+    tov::SystemCallOverride name(&CSystemCalls::GetComputerNameA, &NoName);
+    CMailslot slot;
+    EXPECT_STREQ("", slot.GetSenderName());
+}
+
+TEST(NetworkSetUp, ASocketLibraryThatDoesNotStartIsReported)
+{
+    tov::MessageBoxCapture boxes;
+    tov::SystemCallOverride startup(&CSystemCalls::WSAStartup, &NoSockets);
+    CNetwork network(tov::FreeUdpPort());
+    EXPECT_FALSE(network.Initialize());
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Windows socket init error", boxes.LastText());
 }
 
 // ----- the mailslot
