@@ -16,6 +16,9 @@
 //   expect S BYTES...                exactly these bytes must come next
 //   read S N VAR [ms]                exactly N bytes into VAR
 //   read-all S VAR [ms]              everything until the peer closes
+//   read-upto S N VAR [ms]           up to N bytes; fewer when the peer closes
+//   accept-until L BYTES [ms]        accepts connections and reads each to its
+//                                    end, until one begins with the bytes
 //   expect-close S [ms]              the peer closes without sending more
 //   close S                          closes (a listener too)
 //   match VAR BYTES...               VAR must hold these bytes
@@ -24,6 +27,7 @@
 //   signal EVENT / wait EVENT [ms]   named events shared with the test
 //   repeat N ... end                 the steps N times; {i} is the round
 //   try STEP                         a failing step is logged, not fatal
+//   when VAR BYTES STEP              the step only when VAR holds the bytes
 //
 // BYTES: hex bytes ("05", "0a0b"), 'text' (no terminator), u32:N, u16:N,
 // u8:N, $VAR, $VAR[a:b] (a slice), file:PATH (a file's bytes). A PORT may be
@@ -345,6 +349,44 @@ void Step(const std::vector<std::string> &t)
             Fail("expected " + Hex(want) + ", got " + Hex(got));
         if (op == "read")
             g_vars[t[3]] = got;
+    } else if (op == "read-upto") {
+        Need(t, 4);
+        const size_t count = strtoul(t[2].c_str(), nullptr, 10);
+        SOCKET s = Sock(t[1]);
+        Bytes got;
+        while (got.size() < count) {
+            if (!Readable(s, Ms(t, 4)))
+                Fail("only " + std::to_string(got.size()) + " bytes came");
+            char buf[65536];
+            int n = recv(s, buf, static_cast<int>(std::min<size_t>(sizeof buf, count - got.size())), 0);
+            if (n <= 0)
+                break;
+            got.append(buf, n);
+        }
+        g_vars[t[3]] = got;
+    } else if (op == "accept-until") {
+        Need(t, 3);
+        const Bytes mark = Value(t[2]);
+        const DWORD ms = Ms(t, 3);
+        SOCKET l = Sock(t[1]);
+        for (;;) {
+            if (!Readable(l, ms))
+                Fail("no connection began with " + Hex(mark));
+            SOCKET s = accept(l, nullptr, nullptr);
+            if (s == INVALID_SOCKET)
+                Fail(Error("accept"));
+            Bytes got;
+            while (Readable(s, ms)) {
+                char buf[4096];
+                int n = recv(s, buf, sizeof buf, 0);
+                if (n <= 0)
+                    break;
+                got.append(buf, n);
+            }
+            closesocket(s);
+            if (got.compare(0, mark.size(), mark) == 0)
+                break;
+        }
     } else if (op == "read-all" || op == "expect-close") {
         Need(t, 2);
         SOCKET s = Sock(t[1]);
@@ -437,6 +479,13 @@ void Run(const std::vector<std::string> &lines, size_t from, size_t to, int roun
                 Run(lines, i + 1, end, r);
             i = end;
             continue;
+        }
+        if (t[0] == "when") {
+            Need(t, 4);
+            // The value is one token; the step follows it.
+            if (Value("$" + t[1]) != Value(t[2]))
+                continue;
+            t.erase(t.begin(), t.begin() + 3);
         }
         if (t[0] == "try") {
             t.erase(t.begin());
