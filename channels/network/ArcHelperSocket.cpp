@@ -9,7 +9,7 @@
 namespace {
 CFile *SocketFile(CDataSocket *pSocket)
 {
-    return pSocket ? new CDataSocketFile(pSocket) : nullptr;
+    return pSocket ? new CDataSocketFile(pSocket, TRUE) : nullptr;
 }
 } // namespace
 

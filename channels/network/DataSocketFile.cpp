@@ -2,9 +2,13 @@
 
 #include "channels/network/DataSocket.h"
 
+#include <string.h>
+
 IMPLEMENT_DYNAMIC(CDataSocketFile, CSocketFile)
 
-CDataSocketFile::CDataSocketFile(CDataSocket *pSocket) : CSocketFile(pSocket, TRUE) {}
+CDataSocketFile::CDataSocketFile(CDataSocket *pSocket, BOOL bGather) : CSocketFile(pSocket, TRUE), m_bGather(bGather)
+{
+}
 
 CDataSocket *CDataSocketFile::GetDataSocket() const
 {
@@ -13,12 +17,52 @@ CDataSocket *CDataSocketFile::GetDataSocket() const
 
 ULONGLONG CDataSocketFile::GetPosition64() const
 {
-    return m_pSocket ? GetDataSocket()->GetTotalBytes() : 0;
+    return (m_pSocket ? GetDataSocket()->GetTotalBytes() : 0) + m_gathered.size();
+}
+
+void CDataSocketFile::Write(const void *lpBuf, UINT nCount)
+{
+    if (!m_bGather) {
+        CSocketFile::Write(lpBuf, nCount);
+        return;
+    }
+    const char *p = static_cast<const char *>(lpBuf);
+    while (nCount > 0) {
+        const UINT room = static_cast<UINT>(GatherSize - m_gathered.size());
+        const UINT n = nCount < room ? nCount : room;
+        m_gathered.insert(m_gathered.end(), p, p + n);
+        p += n;
+        nCount -= n;
+        if (m_gathered.size() == GatherSize)
+            SendGathered();
+    }
+}
+
+void CDataSocketFile::SendGathered()
+{
+    if (m_gathered.empty())
+        return;
+    std::vector<char> out;
+    out.swap(m_gathered);
+    CSocketFile::Write(out.data(), static_cast<UINT>(out.size()));
+}
+
+void CDataSocketFile::Flush()
+{
+    SendGathered();
+}
+
+void CDataSocketFile::Close()
+{
+    if (m_pSocket)
+        SendGathered();
+    CSocketFile::Close();
 }
 
 void CDataSocketFile::Abort()
 {
-    Close();
+    m_gathered.clear();
+    CSocketFile::Close();
 }
 
 void CDataSocketFile::ThrowSocketError(int nError)

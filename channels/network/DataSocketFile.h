@@ -4,22 +4,38 @@
 // (the socket stays its owner's). A blocking call that the user's Stop ended
 // raises the user exception, which the archive layer shows nothing for: the
 // user was asked already.
+//
+// A transfer's file gathers what is written into sends of up to 64 KiB (the
+// archive layer writes 4 KiB at a time, and each send has a cost of its own);
+// Flush and Close send what waits, Abort drops it.
 #pragma once
 
 #include "platform/framework/sockets/AfxSocketFile.h"
+
+#include <vector>
 
 class CDataSocket;
 
 class CDataSocketFile : public CSocketFile {
     DECLARE_DYNAMIC(CDataSocketFile)
 public:
-    explicit CDataSocketFile(CDataSocket *pSocket);
+    enum { GatherSize = 65536 };
 
+    explicit CDataSocketFile(CDataSocket *pSocket, BOOL bGather = FALSE);
+
+    void Write(const void *lpBuf, UINT nCount) override;
+    void Flush() override;
+    void Close() override;
     void Abort() override;
     CDataSocket *GetDataSocket() const;
-    // The bytes the socket moved, both ways: what the archive layer counts.
+    // The bytes the socket moved, both ways, and those waiting to go: what
+    // the archive layer counts.
     ULONGLONG GetPosition64() const override;
 
 protected:
     [[noreturn]] void ThrowSocketError(int nError) override;
+    void SendGathered();
+
+    BOOL m_bGather;
+    std::vector<char> m_gathered;
 };
