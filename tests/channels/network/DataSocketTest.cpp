@@ -144,6 +144,43 @@ TEST_F(DataSockets, AbortingTheSocketFileClosesIt)
     EXPECT_NE(INVALID_SOCKET, pair.client->m_hSocket); // the socket is its owner's
 }
 
+TEST_F(DataSockets, ATransfersFileGathersItsWritesIntoLargeSends)
+{
+    tov::SocketPair pair;
+    ASSERT_TRUE(pair.Ok());
+    // What arrived at the other end so far.
+    auto arrived = [&] {
+        std::string got;
+        char buf[8192];
+        for (int n; (n = pair.server->CAsyncSocket::Receive(buf, sizeof buf)) > 0;)
+            got.append(buf, n);
+        return got.size();
+    };
+    const std::string block(4096, 'b');
+    {
+        CDataSocketFile file(pair.client.get(), TRUE);
+        for (int i = 0; i < 10; ++i)
+            file.Write(block.data(), 4096);
+        EXPECT_EQ(40960u, file.GetPosition64());
+        tov::PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(0u, arrived());
+        file.Flush();
+        EXPECT_TRUE(tov::PumpUntil([&] { return pair.client->GetTotalBytes() == 40960; }));
+        for (int i = 0; i < 17; ++i)
+            file.Write(block.data(), 4096); // the 16th fills 64 KiB and goes
+        EXPECT_EQ(40960u + CDataSocketFile::GatherSize, pair.client->GetTotalBytes());
+        EXPECT_EQ(40960u + 17 * 4096u, file.GetPosition64());
+        file.Close(); // the last block goes with the close
+        EXPECT_EQ(40960u + 17 * 4096u, pair.client->GetTotalBytes());
+    }
+    {
+        CDataSocketFile file(pair.client.get(), TRUE);
+        file.Write(block.data(), 4096);
+        file.Abort(); // an aborted transfer sends nothing more
+        EXPECT_EQ(40960u + 17 * 4096u, pair.client->GetTotalBytes());
+    }
+}
+
 // ----- transfers over a socket
 
 TEST_F(DataSockets, AnArchiveGoesOverASocketAndCountsItsBytes)
