@@ -5,9 +5,11 @@
 // raises the user exception, which the archive layer shows nothing for: the
 // user was asked already.
 //
-// A transfer's file gathers what is written into sends of up to 64 KiB (the
-// archive layer writes 4 KiB at a time, and each send has a cost of its own);
-// Flush and Close send what waits, Abort drops it.
+// A transfer's file gathers what is written into sends of up to 1 MiB: the
+// archive layer writes 4 KiB at a time, and each send has a cost of its own
+// that, paid for every 4 KiB, made a van over the network a third slower
+// than the same van to a file. Flush and Close send what waits, Abort drops
+// it.
 #pragma once
 
 #include "platform/framework/sockets/AfxSocketFile.h"
@@ -19,7 +21,7 @@ class CDataSocket;
 class CDataSocketFile : public CSocketFile {
     DECLARE_DYNAMIC(CDataSocketFile)
 public:
-    enum { GatherSize = 65536 };
+    enum { GatherSize = 1048576 };
 
     explicit CDataSocketFile(CDataSocket *pSocket, BOOL bGather = FALSE);
 

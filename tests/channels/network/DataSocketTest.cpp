@@ -166,18 +166,23 @@ TEST_F(DataSockets, ATransfersFileGathersItsWritesIntoLargeSends)
         EXPECT_EQ(0u, arrived());
         file.Flush();
         EXPECT_TRUE(tov::PumpUntil([&] { return pair.client->GetTotalBytes() == 40960; }));
-        for (int i = 0; i < 17; ++i)
-            file.Write(block.data(), 4096); // the 16th fills 64 KiB and goes
+        // The reader keeps up, so that no send waits for long.
+        const int blocks = CDataSocketFile::GatherSize / 4096 + 1;
+        for (int i = 0; i < blocks; ++i) {
+            file.Write(block.data(), 4096); // the last but one fills the gathering and goes
+            arrived();
+        }
         EXPECT_EQ(40960u + CDataSocketFile::GatherSize, pair.client->GetTotalBytes());
-        EXPECT_EQ(40960u + 17 * 4096u, file.GetPosition64());
+        EXPECT_EQ(40960u + blocks * 4096u, file.GetPosition64());
         file.Close(); // the last block goes with the close
-        EXPECT_EQ(40960u + 17 * 4096u, pair.client->GetTotalBytes());
+        EXPECT_EQ(40960u + blocks * 4096u, pair.client->GetTotalBytes());
     }
+    const ULONGLONG sent = pair.client->GetTotalBytes();
     {
         CDataSocketFile file(pair.client.get(), TRUE);
         file.Write(block.data(), 4096);
         file.Abort(); // an aborted transfer sends nothing more
-        EXPECT_EQ(40960u + 17 * 4096u, pair.client->GetTotalBytes());
+        EXPECT_EQ(sent, pair.client->GetTotalBytes());
     }
 }
 
