@@ -7,9 +7,9 @@
 //   network_bench megabytes --peer HOST PORT   to a peer listening there
 //                                              (tools/netpair bench: the
 //                                              other side of the pair)
+#include "bench/BenchArchive.h"
 #include "bench/BenchData.h"
 #include "channels/network/DataSocket.h"
-#include "engine/archive/ArcHelper.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,32 +20,6 @@
 #include <vector>
 
 namespace {
-
-const size_t Chunk = 61440; // the transfer buffer of a fill
-
-double Now()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
-class VanHelper : public CArcHelper {
-public:
-    explicit VanHelper(const std::string &data) : CArcHelper(g_arcTypeVan), m_data(data) {}
-    BOOL Body(CArcArchive &ar) override
-    {
-        for (size_t pos = 0; pos < m_data.size(); pos += Chunk) {
-            size_t n = m_data.size() - pos < Chunk ? m_data.size() - pos : Chunk;
-            ar.Write(m_data.data() + pos, static_cast<UINT>(n));
-        }
-        return TRUE;
-    }
-
-private:
-    const std::string &m_data;
-};
 
 std::string Folder(const char *path)
 {
@@ -128,12 +102,12 @@ int main(int argc, char **argv)
     double network = 1e9, toFile = 1e9;
     BOOL sent = TRUE, filled = TRUE;
     for (int round = 0; round < 3; ++round) {
-        double t0 = Now();
-        sent = VanHelper(data).StoreToSocket(&socket) && sent;
-        network = std::min(network, Now() - t0);
-        t0 = Now();
-        filled = VanHelper(data).StoreToFile(file.c_str()) && filled;
-        toFile = std::min(toFile, Now() - t0);
+        double t0 = BenchSeconds();
+        sent = CBenchVan(data).StoreToSocket(&socket) && sent;
+        network = std::min(network, BenchSeconds() - t0);
+        t0 = BenchSeconds();
+        filled = CBenchVan(data).StoreToFile(file.c_str()) && filled;
+        toFile = std::min(toFile, BenchSeconds() - t0);
         DeleteFileA(file.c_str());
     }
     const ULONGLONG wire = socket.GetTotalBytes() / 3;

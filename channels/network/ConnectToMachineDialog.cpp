@@ -7,39 +7,19 @@
 #include "channels/network/SocketArchive.h"
 
 CConnectToMachineDialog::CConnectToMachineDialog(LPCSTR lpszDisplayName, LPCSTR lpszTarget)
-    : CDialog(IDD_NET_CONNECT), m_strTarget(lpszTarget), m_pListen(nullptr), m_pSocket(nullptr),
-      m_dwSequence(0), m_bAccepted(FALSE)
+    : m_strTarget(lpszTarget), m_dwSequence(0), m_bAccepted(FALSE)
 {
     m_strStatus.FormatMessage(IDS_NET_CONNECTING, lpszDisplayName);
-    if (CNetwork *network = GetNetwork())
-        network->SetDialogOpen(TRUE);
-}
-
-CConnectToMachineDialog::~CConnectToMachineDialog()
-{
-    delete m_pListen;
-    delete m_pSocket;
-    if (CNetwork *network = GetNetwork())
-        network->SetDialogOpen(FALSE);
-}
-
-void CConnectToMachineDialog::SetStatus(UINT nID)
-{
-    m_strStatus.LoadString(nID);
-    if (m_hWnd)
-        ::SetDlgItemTextA(m_hWnd, IDC_NET_STATUS, m_strStatus);
 }
 
 BOOL CConnectToMachineDialog::OnInitDialog()
 {
-    CDialog::OnInitDialog();
-    ::SetDlgItemTextA(m_hWnd, IDC_NET_STATUS, m_strStatus);
+    CNetHandshakeDialog::OnInitDialog();
     CNetwork *network = GetNetwork();
     m_pListen = new CListenSocket(this);
     // The answer is taken only from the computer asked, so its address
     // must be known.
-    if (network && m_target.Resolve(m_strTarget) &&
-        m_pListen->CreateAndListen(network->GetCommandPort(), 1))
+    if (network && m_target.Resolve(m_strTarget) && m_pListen->CreateAndListen(network->GetCommandPort(), 1))
         m_dwSequence = network->GetDiscovery().SendConnectRequest(m_strTarget, m_pListen->GetPort());
     if (m_dwSequence == 0)
         SetStatus(IDS_NET_CONNECT_FAILED);
@@ -83,11 +63,4 @@ BOOL CConnectToMachineDialog::OnReceive(CDataSocket *pSocket)
     m_pSocket->Close();
     SetStatus(IDS_NET_BUSY);
     return TRUE;
-}
-
-CDataSocket *CConnectToMachineDialog::TakeSocket()
-{
-    CDataSocket *socket = m_pSocket;
-    m_pSocket = nullptr;
-    return socket;
 }

@@ -9,36 +9,23 @@
 #pragma once
 
 #include "channels/network/NetAddress.h"
-#include "channels/network/NetCallback.h"
-#include "platform/framework/window/FrameworkWnd.h"
+#include "channels/network/NetHandshakeDialog.h"
 
-class CDataSocket;
-class CListenSocket;
-
-class CConnectToMachineDialog : public CDialog, public CNetCallback {
+class CConnectToMachineDialog : public CNetHandshakeDialog {
 public:
     // The display name is shown; the target (a computer name or dotted
     // address) is where the request goes.
     CConnectToMachineDialog(LPCSTR lpszDisplayName, LPCSTR lpszTarget);
-    ~CConnectToMachineDialog() override;
 
     BOOL OnInitDialog() override;
     BOOL OnAccept(CListenSocket *pSocket) override;
     BOOL OnReceive(CDataSocket *pSocket) override;
 
-    // The accepted command socket, which the caller owns from then on.
-    CDataSocket *TakeSocket();
-    const CString &GetStatus() const { return m_strStatus; }
     DWORD GetSequence() const { return m_dwSequence; }
 
 protected:
-    void SetStatus(UINT nID);
-
-    CString m_strStatus;
     CString m_strTarget;
     CNetAddresses m_target;
-    CListenSocket *m_pListen;
-    CDataSocket *m_pSocket;
     DWORD m_dwSequence;
     BOOL m_bAccepted;
 };

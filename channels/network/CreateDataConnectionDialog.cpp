@@ -8,35 +8,16 @@
 #include <string.h>
 
 CCreateDataConnectionDialog::CCreateDataConnectionDialog(CDataSocket *pCommandSocket, BYTE bCommand)
-    : CDialog(IDD_NET_CONNECT), m_pListen(nullptr), m_pCommandSocket(pCommandSocket), m_bCommand(bCommand),
-      m_pDataSocket(nullptr), m_bAnswer(0)
+    : m_pCommandSocket(pCommandSocket), m_bCommand(bCommand), m_bAnswer(0)
 {
     if (m_pCommandSocket)
         m_pCommandSocket->SetCallback(this);
     m_strStatus.LoadString(IDS_NET_CREATING_DATA);
-    if (CNetwork *network = GetNetwork())
-        network->SetDialogOpen(TRUE);
-}
-
-CCreateDataConnectionDialog::~CCreateDataConnectionDialog()
-{
-    delete m_pListen;
-    delete m_pDataSocket;
-    if (CNetwork *network = GetNetwork())
-        network->SetDialogOpen(FALSE);
-}
-
-void CCreateDataConnectionDialog::SetStatus(UINT nID)
-{
-    m_strStatus.LoadString(nID);
-    if (m_hWnd)
-        ::SetDlgItemTextA(m_hWnd, IDC_NET_STATUS, m_strStatus);
 }
 
 BOOL CCreateDataConnectionDialog::OnInitDialog()
 {
-    CDialog::OnInitDialog();
-    ::SetDlgItemTextA(m_hWnd, IDC_NET_STATUS, m_strStatus);
+    CNetHandshakeDialog::OnInitDialog();
     CNetwork *network = GetNetwork();
     m_pListen = new CListenSocket(this);
     BOOL sent = FALSE;
@@ -54,7 +35,7 @@ BOOL CCreateDataConnectionDialog::OnInitDialog()
 
 BOOL CCreateDataConnectionDialog::OnAccept(CListenSocket *pSocket)
 {
-    if (m_pDataSocket || pSocket != m_pListen)
+    if (m_pSocket || pSocket != m_pListen)
         return TRUE;
     CDataSocket *socket = m_pListen->AcceptConnection(this);
     // Only the computer at the other end of the command connection.
@@ -67,7 +48,7 @@ BOOL CCreateDataConnectionDialog::OnAccept(CListenSocket *pSocket)
         SetStatus(IDS_NET_CONNECT_FAILED);
         return TRUE;
     }
-    m_pDataSocket = socket;
+    m_pSocket = socket;
     SetStatus(IDS_NET_CONNECTED);
     EndIfReady();
     return TRUE;
@@ -92,13 +73,6 @@ BOOL CCreateDataConnectionDialog::OnReceive(CDataSocket *pSocket)
 
 void CCreateDataConnectionDialog::EndIfReady()
 {
-    if (m_bAnswer != 0 && m_pDataSocket)
+    if (m_bAnswer != 0 && m_pSocket)
         EndDialog(IDOK);
-}
-
-CDataSocket *CCreateDataConnectionDialog::TakeDataSocket()
-{
-    CDataSocket *socket = m_pDataSocket;
-    m_pDataSocket = nullptr;
-    return socket;
 }

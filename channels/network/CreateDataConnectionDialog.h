@@ -5,33 +5,20 @@
 // answer byte, in either order. A 0 answer closes the command connection.
 #pragma once
 
-#include "channels/network/NetCallback.h"
-#include "platform/framework/window/FrameworkWnd.h"
+#include "channels/network/NetHandshakeDialog.h"
 
-class CDataSocket;
-class CListenSocket;
-
-class CCreateDataConnectionDialog : public CDialog, public CNetCallback {
+class CCreateDataConnectionDialog : public CNetHandshakeDialog {
 public:
     CCreateDataConnectionDialog(CDataSocket *pCommandSocket, BYTE bCommand);
-    ~CCreateDataConnectionDialog() override;
 
     BOOL OnInitDialog() override;
     BOOL OnAccept(CListenSocket *pSocket) override;
     BOOL OnReceive(CDataSocket *pSocket) override;
 
-    // The accepted data socket, which the caller owns from then on.
-    CDataSocket *TakeDataSocket();
-    const CString &GetStatus() const { return m_strStatus; }
-
 protected:
-    void SetStatus(UINT nID);
     void EndIfReady();
 
-    CString m_strStatus;
-    CListenSocket *m_pListen;
     CDataSocket *m_pCommandSocket;
     BYTE m_bCommand;
-    CDataSocket *m_pDataSocket;
     BYTE m_bAnswer;
 };

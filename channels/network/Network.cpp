@@ -83,7 +83,7 @@ CDataSocket *CNetwork::OpenDataConnection(BYTE bCommand)
     {
         CCreateDataConnectionDialog dialog(m_pCommandSocket, bCommand);
         if (dialog.DoModal() == IDOK)
-            data = dialog.TakeDataSocket();
+            data = dialog.TakeSocket();
     }
     if (data)
         data->SetCallback(this);

@@ -25,14 +25,6 @@ using robustness::FrameMutants;
 using robustness::Mutant;
 using robustness::Mutants;
 
-std::string Fill(std::string script, const std::map<std::string, std::string> &values)
-{
-    for (const auto &v : values)
-        for (size_t at; (at = script.find("%" + v.first + "%")) != std::string::npos;)
-            script.replace(at, v.first.size() + 2, v.second);
-    return script;
-}
-
 std::string U32(DWORD v)
 {
     return std::string(reinterpret_cast<const char *>(&v), 4);
@@ -84,18 +76,6 @@ protected:
     {
         CDataSocket::SetDefaultTimeOut(timeOut);
         CNetwork::SetEndOfTransferTimeOut(endTimeOut);
-    }
-
-    // Runs a script in a new peer; its events are named by %EVENT:tag%.
-    std::unique_ptr<tov::ScriptedPeer> Start(const std::string &script, std::vector<std::string> events = {})
-    {
-        auto peer = std::make_unique<tov::ScriptedPeer>();
-        std::map<std::string, std::string> all = values;
-        events.push_back("ready");
-        for (const std::string &e : events)
-            all["EVENT:" + e] = peer->Event(e);
-        EXPECT_TRUE(peer->Start(Fill(script, all)));
-        return peer;
     }
 
     // Presses Stop on the connection dialog (when it is still there) once
@@ -154,7 +134,7 @@ TEST_F(NetworkInput, DiscoveryDatagrams)
         script += "accept-until l u32:" + std::to_string(probe) + " 5000\n";
     }
     const DWORD start = GetTickCount();
-    ASSERT_TRUE(peer.Start(Fill(script, values)));
+    ASSERT_TRUE(peer.Start(tov::FillScript(script, values)));
     EXPECT_TRUE(peer.Finish(120000)) << peer.Result();
     for (const auto &box : boxes.Boxes())
         EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION), box.type) << box.text;
@@ -220,7 +200,7 @@ expect cmd u32:%SEQ% 01
             script += "close cmd\n";
             boxes.Clear();
             const DWORD start = GetTickCount();
-            ASSERT_TRUE(peer.Start(Fill(script, values)));
+            ASSERT_TRUE(peer.Start(tov::FillScript(script, values)));
             EXPECT_TRUE(peer.Finish(20000)) << frame.what << ": " << peer.Result();
             EXPECT_TRUE(tov::PumpUntil([&] { return network->GetCommandSocket() == nullptr; })) << frame.what;
             EXPECT_LT(GetTickCount() - start, 5000u) << frame.what;
@@ -262,7 +242,7 @@ connect cmd 127.0.0.1 127.0.0.1 $MSG[13:17]
 )" + (send.empty() ? std::string() : "send cmd " + send + " file:" + peer.File("rest") + "\n") +
                                    "close cmd\n";
         values["READY"] = peer.Event("ready");
-        ASSERT_TRUE(peer.Start(Fill(script, values)));
+        ASSERT_TRUE(peer.Start(tov::FillScript(script, values)));
         ASSERT_TRUE(peer.WaitEvent("ready"));
         tov::MessageBoxCapture boxes;
         StopAfter(peer);
@@ -307,7 +287,7 @@ connect data 127.0.0.1 127.0.0.1 $REQ[1:5]
                       (*c.endAnswer ? "try send cmd " + std::string(c.endAnswer) + "\n" : std::string()) +
                       "close cmd\n";
         values["READY"] = peer.Event("ready");
-        ASSERT_TRUE(peer.Start(Fill(script, values)));
+        ASSERT_TRUE(peer.Start(tov::FillScript(script, values)));
         ASSERT_TRUE(peer.WaitEvent("ready"));
         tov::MessageBoxCapture boxes;
         ASSERT_TRUE(network->ConnectToComputer("Peer", "127.0.0.1")) << c.what;
@@ -350,7 +330,7 @@ udp-recv u MSG
     }
     script += "connect a 127.0.0.1 127.0.0.1 $MSG[13:17]\nsend a $MSG[8:12] u8:4 'LAST'\nclose a\n";
     values["READY"] = peer.Event("ready");
-    ASSERT_TRUE(peer.Start(Fill(script, values)));
+    ASSERT_TRUE(peer.Start(tov::FillScript(script, values)));
     ASSERT_TRUE(peer.WaitEvent("ready"));
     tov::MessageBoxCapture boxes;
     CBrowseNetworkDialog dialog;
@@ -404,7 +384,7 @@ TEST_F(NetworkInput, SnapshotOverTheDataConnection)
     values["ROUNDS"] = std::to_string(mutants.size() + 1);
     values["CASE"] = peer.File("case");
     values["READY"] = peer.Event("ready");
-    ASSERT_TRUE(peer.Start(Fill(R"(
+    ASSERT_TRUE(peer.Start(tov::FillScript(R"(
 udp u 127.0.0.1 %PEERUDP%
 signal %READY%
 udp-recv u MSG

@@ -148,6 +148,25 @@ std::string ScriptedPeer::Saved(const std::string &name) const
     return std::string();
 }
 
+std::string FillScript(std::string script, const std::map<std::string, std::string> &values)
+{
+    for (const auto &v : values)
+        for (size_t at; (at = script.find("%" + v.first + "%")) != std::string::npos;)
+            script.replace(at, v.first.size() + 2, v.second);
+    return script;
+}
+
+std::string HexOf(const std::string &bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (unsigned char c : bytes) {
+        s += digits[c >> 4];
+        s += digits[c & 15];
+    }
+    return s;
+}
+
 unsigned FreeUdpPort()
 {
     WSADATA data;

@@ -55,6 +55,11 @@ private:
     HANDLE m_hProcess = nullptr;
 };
 
+// The script with every %NAME% replaced by its value.
+std::string FillScript(std::string script, const std::map<std::string, std::string> &values);
+// The bytes in hexadecimal, as the peer's save steps write them.
+std::string HexOf(const std::string &bytes);
+
 // A free port of this computer's loopback for a datagram socket (bound
 // once and released, as good as any port the system would choose).
 unsigned FreeUdpPort();

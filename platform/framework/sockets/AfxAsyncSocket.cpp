@@ -58,6 +58,18 @@ void SetSockAddr(SOCKADDR_IN &addr, in_addr host, UINT nPort)
     addr.sin_port = htons(static_cast<u_short>(nPort));
 }
 
+// The dotted address and port that getpeername or getsockname gives.
+BOOL NameOf(int(PASCAL *pfnName)(SOCKET, sockaddr *, int *), SOCKET hSocket, CString &rAddress, UINT &rPort)
+{
+    SOCKADDR_IN addr = {};
+    int len = sizeof addr;
+    if (pfnName(hSocket, reinterpret_cast<SOCKADDR *>(&addr), &len) == SOCKET_ERROR)
+        return FALSE;
+    rAddress = inet_ntoa(addr.sin_addr);
+    rPort = ntohs(addr.sin_port);
+    return TRUE;
+}
+
 } // namespace
 
 CSocketNotifier &CSocketNotifier::ForThread()
@@ -402,13 +414,7 @@ BOOL CAsyncSocket::GetPeerName(SOCKADDR *lpSockAddr, int *lpSockAddrLen) const
 
 BOOL CAsyncSocket::GetPeerName(CString &rPeerAddress, UINT &rPeerPort) const
 {
-    SOCKADDR_IN addr = {};
-    int len = sizeof addr;
-    if (!GetPeerName(reinterpret_cast<SOCKADDR *>(&addr), &len))
-        return FALSE;
-    rPeerAddress = inet_ntoa(addr.sin_addr);
-    rPeerPort = ntohs(addr.sin_port);
-    return TRUE;
+    return NameOf(&getpeername, m_hSocket, rPeerAddress, rPeerPort);
 }
 
 BOOL CAsyncSocket::GetSockName(SOCKADDR *lpSockAddr, int *lpSockAddrLen) const
@@ -418,13 +424,7 @@ BOOL CAsyncSocket::GetSockName(SOCKADDR *lpSockAddr, int *lpSockAddrLen) const
 
 BOOL CAsyncSocket::GetSockName(CString &rSocketAddress, UINT &rSocketPort) const
 {
-    SOCKADDR_IN addr = {};
-    int len = sizeof addr;
-    if (!GetSockName(reinterpret_cast<SOCKADDR *>(&addr), &len))
-        return FALSE;
-    rSocketAddress = inet_ntoa(addr.sin_addr);
-    rSocketPort = ntohs(addr.sin_port);
-    return TRUE;
+    return NameOf(&getsockname, m_hSocket, rSocketAddress, rSocketPort);
 }
 
 BOOL CAsyncSocket::SetSockOpt(int nOptionName, const void *lpOptionValue, int nOptionLen, int nLevel)

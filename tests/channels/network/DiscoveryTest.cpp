@@ -22,17 +22,6 @@ std::string Bytes(const MsMessage *m, DWORD size)
     return std::string(reinterpret_cast<const char *>(m), size);
 }
 
-std::string Hex(const std::string &b)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (unsigned char c : b) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s;
-}
-
 // Every message with its sender address.
 class Receiver : public CMsCallback {
 public:
@@ -65,7 +54,7 @@ TEST(MsMessageTest, ConnectRequestOfPc1)
               "02"
               "16740000"
               "50433100",
-              Hex(Bytes(m, size)));
+              tov::HexOf(Bytes(m, size)));
     FreeMsMessage(m);
     // A 15-character name makes the largest message the datagram path reads.
     EXPECT_EQ(static_cast<size_t>(MsMaximumDatagram), Message(1, MsWhoIsThere, 1, "ABCDEFGHIJKLMNO").size());

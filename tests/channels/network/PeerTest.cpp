@@ -20,26 +20,6 @@
 
 namespace {
 
-// The script with %NAME% replaced.
-std::string Fill(std::string script, const std::map<std::string, std::string> &values)
-{
-    for (const auto &v : values)
-        for (size_t at; (at = script.find("%" + v.first + "%")) != std::string::npos;)
-            script.replace(at, v.first.size() + 2, v.second);
-    return script;
-}
-
-std::string Hex(const std::string &b)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (unsigned char c : b) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s;
-}
-
 // A port where nobody listens.
 UINT DeadPort()
 {
@@ -90,7 +70,7 @@ protected:
     }
     void TearDown() override { EXPECT_FALSE(Watchdog::Fired()) << "a window had to be closed"; }
 
-    bool Run(const std::string &script) { return peer.Start(Fill(script, values)); }
+    bool Run(const std::string &script) { return peer.Start(tov::FillScript(script, values)); }
 
     tov::NetworkApp app{"PeerTest"};
     tov::FakeNetworkHost host;
@@ -200,7 +180,7 @@ close cmd
     // request is served.
     tov::ScriptedPeer again;
     values["SEQ"] = "78"; // a new request: the last one is not answered twice
-    ASSERT_TRUE(again.Start(Fill(std::string(kAskAndConnect) + R"(
+    ASSERT_TRUE(again.Start(tov::FillScript(std::string(kAskAndConnect) + R"(
 send cmd 'T' u32:%DEAD%
 expect cmd 00
 listen dl 127.0.0.1 0 DPORT
@@ -385,7 +365,7 @@ expect-close cmd
     const std::string msg = peer.Saved("msg");
     const std::string name = network->GetDiscovery().GetSenderName().operator LPCSTR();
     ASSERT_EQ(18 + name.size(), msg.size());
-    EXPECT_EQ(Hex(std::string("\x05\0\0\0", 4)), Hex(msg.substr(0, 4)));
+    EXPECT_EQ(tov::HexOf(std::string("\x05\0\0\0", 4)), tov::HexOf(msg.substr(0, 4)));
     EXPECT_EQ(static_cast<char>(msg.size()), msg[4]);
     EXPECT_EQ(network->GetDiscovery().GetLastSequence(), *reinterpret_cast<const DWORD *>(msg.data() + 8));
     EXPECT_EQ(MsConnectToMe, msg[12]);
@@ -406,9 +386,9 @@ TEST_F(Initiating, ABusyOrForeignAnswerKeepsTheDialogUntilStop)
     for (auto &c : cases) {
         tov::ScriptedPeer target;
         values["READY"] = target.Event("ready");
-        ASSERT_TRUE(target.Start(Fill(std::string(kAnswerRequest) + "connect cmd 127.0.0.1 127.0.0.1 $MSG[13:17]\n" +
-                                          c.answer + "\nexpect-close cmd\n",
-                                      values)));
+        const std::string script = std::string(kAnswerRequest) + "connect cmd 127.0.0.1 127.0.0.1 $MSG[13:17]\n" +
+                                   c.answer + "\nexpect-close cmd\n";
+        ASSERT_TRUE(target.Start(tov::FillScript(script, values)));
         ASSERT_TRUE(target.WaitEvent("ready"));
         StopWhenShown("Target is busy. Press Stop.");
         EXPECT_FALSE(network->ConnectToComputer("Peer PC", "127.0.0.1")) << c.what;
