@@ -33,14 +33,28 @@ const char kSettings[] = "Settings";
 
 // The built-in rule sets and the default rule set are written silently: a
 // Rules folder that cannot be written, or an add-on that is missing, must
-// not greet every start with a message.
+// not greet every start with a message. Every question gets the answer
+// that gives up: a damaged file makes the spanned reader ask for the next
+// disk, and agreeing would have it ask again for ever.
 class CSilentMessages {
 public:
     CSilentMessages() { m_prev = AfxSetMessageBoxHook(&CSilentMessages::Hook, nullptr, &m_prevContext); }
     ~CSilentMessages() { AfxSetMessageBoxHook(m_prev, m_prevContext); }
 
 private:
-    static int Hook(LPCSTR, UINT nType, UINT, void *) { return (nType & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK; }
+    static int Hook(LPCSTR, UINT nType, UINT, void *)
+    {
+        switch (nType & MB_TYPEMASK) {
+        case MB_OK:
+            return IDOK;
+        case MB_YESNO:
+            return IDNO;
+        case MB_ABORTRETRYIGNORE:
+            return IDABORT;
+        default:
+            return IDCANCEL;
+        }
+    }
     AFX_MSGBOX_HOOK m_prev;
     void *m_prevContext = nullptr;
 };
@@ -250,10 +264,11 @@ void CTolvaApp::RegisterTreeTypes()
 void CTolvaApp::WriteBuiltinRuleSet(UINT nID)
 {
     CString path = GetRuleSetPathById(nID);
-    // An existing file, also one the user changed, is never overwritten.
-    if (FileExists(path))
-        return;
     CSilentMessages silent;
+    // An existing file, also one the user changed, is never overwritten;
+    // one that cannot be read as a rule set any more is written again.
+    if (FileExists(path) && CGlobalRuleSet().Load(path))
+        return;
     CGlobalRuleSet rules;
     for (const auto &entry : m_treeTypes)
         entry.pType->AddDefaultRules(&rules, nID);

@@ -11,7 +11,7 @@ const REGSAM kProfileAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
 
 } // namespace
 
-CBxApp::CBxApp() : CWinApp(nullptr)
+CBxApp::CBxApp(LPCSTR lpszAppName) : CWinApp(lpszAppName)
 {
     memset(&m_osVersion, 0, sizeof m_osVersion);
     m_osVersion.dwOSVersionInfoSize = sizeof m_osVersion;

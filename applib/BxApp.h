@@ -8,7 +8,8 @@
 
 class CBxApp : public CWinApp {
 public:
-    CBxApp();
+    // Without a name the program's title string names it (see CWinApp).
+    explicit CBxApp(LPCSTR lpszAppName = nullptr);
     ~CBxApp() override;
 
     BOOL InitApplication() override;

@@ -297,6 +297,33 @@ const char *CDualString::GetAnsi() const { return MakeAnsi() ? m_ansi : kEmptyAn
 
 const WCHAR *CDualString::GetWide() const { return MakeWide() ? m_wide : kEmptyWide; }
 
+UINT CDualString::GetWideBound() const
+{
+    if (HasWide())
+        return GetLength() + 1;
+    return HasAnsi() ? GetAnsiLength() + 1 : 1;
+}
+
+UINT CDualString::CopyWideTo(WCHAR *buffer, UINT units) const
+{
+    if (!buffer || units == 0)
+        return 0;
+    if (HasWide()) {
+        UINT needed = GetLength() + 1;
+        if (needed > units)
+            return 0;
+        memcpy(buffer, m_wide, needed * sizeof(WCHAR));
+        return needed;
+    }
+    if (!HasAnsi()) {
+        buffer[0] = 0;
+        return 1;
+    }
+    int written = MultiByteToWideChar(CP_ACP, 0, m_ansi, static_cast<int>(GetAnsiLength()) + 1, buffer,
+                                      static_cast<int>(units));
+    return written > 0 ? static_cast<UINT>(written) : 0;
+}
+
 UINT CDualString::GetCharAt(UINT index) const
 {
     if (index >= GetLength() || !MakeAnsi())

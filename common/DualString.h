@@ -45,6 +45,13 @@ public:
     UINT GetAnsiLength() const;
     const char *GetAnsi() const;
     const WCHAR *GetWide() const;
+    // Room for the UTF-16 form with its terminator, in units: at least
+    // what CopyWideTo writes (an ANSI byte never gives more than one unit).
+    UINT GetWideBound() const;
+    // The UTF-16 form with its terminator into the buffer, made from the
+    // ANSI form when there is no wide one, without keeping it: a text handed
+    // out once costs no second copy. Units written, 0 when it does not fit.
+    UINT CopyWideTo(WCHAR *buffer, UINT units) const;
     operator const WCHAR *() const { return GetWide(); }
     UINT GetCharAt(UINT index) const;
 

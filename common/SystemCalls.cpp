@@ -1,6 +1,7 @@
 #include "common/SystemCalls.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 CSystemCalls &SystemCalls()
 {
@@ -8,6 +9,7 @@ CSystemCalls &SystemCalls()
         ::ExitWindowsEx, ::SystemParametersInfoA, nullptr, ::ShellExecuteA, ::GetTickCount,
         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, // the service manager: CAdvApiDLL's
         nullptr, nullptr,                                     // the ports: the port-I/O library's
+        ::SHGetFolderPathA,
         ::GetComputerNameA, nullptr,                          // the sockets' start: AfxSocketInit's
     };
     return s_calls;

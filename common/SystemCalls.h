@@ -5,9 +5,10 @@
 // that the parallel ports stop) and the processor's port instructions (the
 // cable). They are one table of function pointers, each the system's own
 // call until a test swaps it for a while (tests/support/SystemCallOverride.h);
-// the code calls through the table. The network's entries are this
-// computer's name (which discovery sends) and the start of the socket
-// library.
+// the code calls through the table. Orbelin's Startup folders come from the
+// shell's folder look-up, which a test makes fail for some folders. The
+// network's entries are this computer's name (which discovery sends) and the
+// start of the socket library.
 #pragma once
 
 #include <windows.h>
@@ -38,6 +39,10 @@ struct CSystemCalls {
     // puts an in-memory cable here.
     BYTE(WINAPI *PortIn)(WORD wPort);
     void(WINAPI *PortOut)(WORD wPort, BYTE bValue);
+
+    // The shell's folder look-up (the Startup folders, the application-data
+    // folders, the Windows folder).
+    HRESULT(WINAPI *SHGetFolderPathA)(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
 
     // This computer's name, as discovery sends it.
     BOOL(WINAPI *GetComputerNameA)(LPSTR lpBuffer, LPDWORD nSize);

@@ -2,18 +2,17 @@
 
 #include <shlobj.h>
 
+#include "common/SystemCalls.h"
 #include "orbelin/OrbelinRecords.h"
 #include "orbelin/StartupPaths.h"
 
 namespace {
 
-CStartupFolderSource::FolderPathCall g_folderPath = SHGetFolderPathA;
-
 // A shell folder's path, or empty when the shell does not report it.
 CString ShellFolder(int id)
 {
     char path[MAX_PATH] = "";
-    if (FAILED(g_folderPath(nullptr, id, nullptr, 0, path)) || !path[0])
+    if (FAILED(SystemCalls().SHGetFolderPathA(nullptr, id, nullptr, 0, path)) || !path[0])
         return CString();
     return CString(path);
 }
@@ -30,8 +29,6 @@ CString LinkText(Getter get)
 }
 
 } // namespace
-
-void CStartupFolderSource::SetFolderPathCall(FolderPathCall call) { g_folderPath = call ? call : SHGetFolderPathA; }
 
 CStartupFolderSource::CStartupFolderSource(UINT displayNameId, HKEY root, LPCSTR keyName, int liveFolderId,
                                            int persistBaseId)
@@ -126,7 +123,7 @@ BOOL CStartupFolderSource::RunItem(CStartupItem *item)
     CString path = item->IsActive() ? GetLivePath(item) : GetPersistedPath(item);
     if (path.IsEmpty())
         return FALSE;
-    return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", path, "", "", SW_SHOW)) > 31;
+    return reinterpret_cast<INT_PTR>(SystemCalls().ShellExecuteA(nullptr, "open", path, "", "", SW_SHOW)) > 31;
 }
 
 void CStartupFolderSource::EnumerateLive()

@@ -44,10 +44,6 @@ public:
     // Creates the folder and its missing parents; an existing one is left.
     static BOOL EnsureFolder(const CString &path);
 
-    // The shell's folder look-up (SHGetFolderPathA), replaceable for tests.
-    typedef HRESULT(WINAPI *FolderPathCall)(HWND, int, HANDLE, DWORD, LPSTR);
-    static void SetFolderPathCall(FolderPathCall call);
-
 private:
     void FindFolders(int liveFolderId, int persistBaseId);
     CString ComputePersistFolder(int persistBaseId) const;

@@ -2,7 +2,7 @@
 
 TOV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TOV_BUILD_DIR=${TOV_BUILD_DIR:-$TOV_ROOT/build}
-TOV_PACKAGES="g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev wine wine32:i386 wine64 libwine-dev
+TOV_PACKAGES="g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev wine wine32:i386 wine64 libwine-dev fonts-wine
   xvfb xauth x11-utils cmake ninja-build googletest python3 imagemagick"
 
 tov_log() { echo "[tovanel] $*" >&2; }
@@ -65,11 +65,15 @@ tov_make_computer() {
     mkdir -p "$TOV_COMPUTER_DIR"
     (
         flock 9
-        [ -f "$TOV_COMPUTER_DIR/ready" ] && exit 0
+        if [ -f "$TOV_COMPUTER_DIR/ready" ]; then
+            tov_install_wine_fonts
+            exit 0
+        fi
         rm -rf "$WINEPREFIX" "$HOME" "$TOV_COMPUTER_DIR/d"
         mkdir -p "$HOME" "$TOV_COMPUTER_DIR/d"
         wineboot -i >/dev/null 2>&1
         wineserver -w
+        tov_install_wine_fonts
         rm -f "$WINEPREFIX/dosdevices/z:"
         ln -sfn "$TOV_COMPUTER_DIR/d" "$WINEPREFIX/dosdevices/d:"
         ln -sfn "$TOV_BUILD_DIR" "$WINEPREFIX/dosdevices/t:"
@@ -84,6 +88,26 @@ tov_make_computer() {
         touch "$TOV_COMPUTER_DIR/ready"
     ) 9>"$TOV_COMPUTER_DIR/lock"
     tov_start_session
+}
+
+# Wine's own fonts (Marlett draws the caption buttons, Tahoma and MS Sans
+# Serif the dialogs) into the computer's C:\windows\Fonts. Debian's Wine 8
+# looks for them in its data folder's "../fonts", that is /usr/share/fonts,
+# while the fonts-wine package keeps them in /usr/share/wine/fonts: without
+# this the caption buttons show Marlett's letters "0 1 r" in another font.
+# Wine loads every font of C:\windows\Fonts, whatever its own folders.
+tov_install_wine_fonts() {
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts" dir f
+    [ -d "$fonts" ] || return 0
+    [ -e "$fonts/marlett.ttf" ] && return 0
+    for dir in /usr/share/wine/fonts /usr/local/share/wine/fonts /opt/wine*/share/wine/fonts; do
+        [ -f "$dir/marlett.ttf" ] || continue
+        for f in "$dir"/*; do
+            ln -sfn "$f" "$fonts/$(basename "$f")"
+        done
+        return 0
+    done
+    tov_log "Wine's own fonts were not found: caption buttons will show letters"
 }
 
 # Keeps the computer's wineserver and its services running, started with no

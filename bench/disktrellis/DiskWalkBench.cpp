@@ -1,9 +1,14 @@
 // Enumerating a folder tree of 20,000 files through the disk server against
-// a plain FindFirstFile walk in the same process. Prints both times and
-// their ratio (the goal is at most 1.3).
+// a plain FindFirstFile walk in the same process, in five runs of three
+// walks of each kind, interleaved. Prints each run's ratio of the two
+// kinds' times, the median of the five (the goal is at most 1.2) and their
+// spread.
 #include <windows.h>
 
 #include <stdio.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "tests/support/ServerClient.h"
 #include "tests/support/TestSupport.h"
@@ -92,30 +97,65 @@ int main()
         printf("disktrellis_walk_bench: no disk server\n");
         return 1;
     }
-    LARGE_INTEGER frequency, t0, t1;
+    LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    double plainBest = 1e9, serverBest = 1e9;
-    ULONGLONG plainCount = 0, serverCount = 0;
-    // Alternate the two walks and keep the best of each, so caches treat them alike.
-    for (int round = 0; round < 5; ++round) {
+    auto timePlain = [&](ULONGLONG *count) {
+        LARGE_INTEGER t0, t1;
         QueryPerformanceCounter(&t0);
-        plainCount = PlainWalk(dir.Path());
+        *count = PlainWalk(dir.Path());
         QueryPerformanceCounter(&t1);
-        plainBest = std::min(plainBest, Seconds(t0, t1, frequency));
-
+        return Seconds(t0, t1, frequency);
+    };
+    auto timeServer = [&](ULONGLONG *count) {
+        LARGE_INTEGER t0, t1;
         QueryPerformanceCounter(&t0);
         IBxTree *root = nullptr;
+        *count = 0;
         if (SUCCEEDED(manager->OpenBxTree(tov::Wide(dir.Path()).c_str(), nullptr, STGM_SHARE_DENY_WRITE, nullptr, 0,
                                           &root))) {
-            serverCount = ServerWalk(root);
+            *count = ServerWalk(root);
             root->Release();
         }
         QueryPerformanceCounter(&t1);
-        serverBest = std::min(serverBest, Seconds(t0, t1, frequency));
+        return Seconds(t0, t1, frequency);
+    };
+    // One walk of each first, so that both find the folders in the caches.
+    ULONGLONG plainCount = 0, serverCount = 0;
+    timePlain(&plainCount);
+    timeServer(&serverCount);
+    // Five runs, each three walks of both kinds, one of each in turn (the
+    // order alternating), so that a busy moment of the computer weighs on
+    // both kinds alike.
+    const int kRuns = 5, kWalksPerRun = 3;
+    std::vector<double> ratios, plainTimes, serverTimes;
+    for (int run = 0; run < kRuns; ++run) {
+        double plain = 0, server = 0;
+        for (int walk = 0; walk < kWalksPerRun; ++walk) {
+            if ((run + walk) % 2 == 0) {
+                plain += timePlain(&plainCount);
+                server += timeServer(&serverCount);
+            } else {
+                server += timeServer(&serverCount);
+                plain += timePlain(&plainCount);
+            }
+        }
+        plain /= kWalksPerRun;
+        server /= kWalksPerRun;
+        plainTimes.push_back(plain);
+        serverTimes.push_back(server);
+        ratios.push_back(server / plain);
+        printf("disktrellis_walk_bench: run %d: plain %.3f s, server %.3f s, ratio %.2f\n", run + 1, plain, server,
+               server / plain);
     }
     manager->Release();
-    printf("disktrellis_walk_bench: %llu files; plain FindFirstFile walk %.3f s, disk server walk %.3f s (%llu "
-           "files); ratio %.2f (goal <= 1.30)\n",
-           plainCount, plainBest, serverBest, serverCount, serverBest / plainBest);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto spread = std::minmax_element(ratios.begin(), ratios.end());
+    printf("disktrellis_walk_bench: %llu files; median of %d runs: plain FindFirstFile walk %.3f s, disk server walk "
+           "%.3f s (%llu files); ratio %.2f (goal <= 1.20), spread %.2f-%.2f\n",
+           plainCount, kRuns, median(plainTimes), median(serverTimes), serverCount, median(ratios), *spread.first,
+           *spread.second);
     return plainCount == serverCount && plainCount == kFolders * kFilesPerFolder ? 0 : 1;
 }

@@ -8,6 +8,8 @@
 
 #include <string.h>
 
+#include <new>
+
 namespace {
 
 DWORD g_dwMaxFileSize = CSpanFile::DefaultVolumeSize;
@@ -20,6 +22,19 @@ CString LoadText(UINT nID)
     CString s;
     s.LoadString(nID);
     return s;
+}
+
+// Runs f with running out of memory turned into the framework's memory
+// exception: whatever the payload or a layer allocates, a failed allocation
+// is reported once and cleaned up like every other failure of the layer.
+template <class F>
+auto MemoryAsFrameworkException(F f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const std::bad_alloc &) {
+        AfxThrowMemoryException();
+    }
 }
 
 // Socket errors that mean the other side went away.
@@ -133,9 +148,11 @@ CArcArchive *CArcHelper::CreateStoreArchive(CFile *pFile)
         return nullptr;
     CFile *top = pFile;
     try {
-        WriteHeader(pFile);
-        if (m_bCompress)
-            top = new CCompressFile(pFile, CCompressFile::modeDeflate, 4096);
+        MemoryAsFrameworkException([&] {
+            WriteHeader(pFile);
+            if (m_bCompress)
+                top = new CCompressFile(pFile, CCompressFile::modeDeflate, 4096);
+        });
     } catch (CException *e) {
         // Reported like any failure of the transfer, and nothing is left.
         ReportTransferError(m_strName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC, m_bRemote);
@@ -156,17 +173,19 @@ CArcArchive *CArcHelper::CreateLoadArchive(CFile *pFile, BOOL bIsFile)
     CFile *top = pFile;
     CString firstError;
     try {
-        if (ReadHeader(pFile, firstError)) {
-            BYTE compressed = 0;
-            ReadRaw(pFile, &compressed, 1);
-            m_bCompress = compressed != 0;
-            if (m_bCompress)
-                top = new CCompressFile(pFile, CCompressFile::modeInflate, 4096);
-        } else if (!bIsFile) {
-            ReportHeaderError(firstError);
-            DeleteFileStack(top);
-            return nullptr;
-        } else {
+        BOOL ok = MemoryAsFrameworkException([&] {
+            if (ReadHeader(pFile, firstError)) {
+                BYTE compressed = 0;
+                ReadRaw(pFile, &compressed, 1);
+                m_bCompress = compressed != 0;
+                if (m_bCompress)
+                    top = new CCompressFile(pFile, CCompressFile::modeInflate, 4096);
+                return TRUE;
+            }
+            if (!bIsFile) {
+                ReportHeaderError(firstError);
+                return FALSE;
+            }
             // A file may be one zlib stream from its first byte, header
             // included (no compressed flag follows that header).
             pFile->Seek(0, CFile::begin);
@@ -174,10 +193,14 @@ CArcArchive *CArcHelper::CreateLoadArchive(CFile *pFile, BOOL bIsFile)
             CString secondError;
             if (!ReadHeader(top, secondError)) {
                 ReportHeaderError(!firstError.IsEmpty() ? firstError : secondError);
-                DeleteFileStack(top);
-                return nullptr;
+                return FALSE;
             }
             m_bCompress = TRUE;
+            return TRUE;
+        });
+        if (!ok) {
+            DeleteFileStack(top);
+            return nullptr;
         }
     } catch (CException *e) {
         // After a Stop the user knows why the transfer ended.
@@ -229,7 +252,42 @@ CArcArchive *CArcHelper::OpenLoadFile(LPCSTR lpszName)
         ReportTransferError(lpszName, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC, FALSE);
         return nullptr;
     }
+    if (file->IsKindOf(RUNTIME_CLASS(CSpanFile)))
+        m_pSpan = static_cast<CSpanFile *>(file);
     return CreateLoadArchive(file, TRUE);
+}
+
+namespace {
+
+// A spanned file's end is quiet for the life of the object.
+class CQuietEnd {
+public:
+    explicit CQuietEnd(CSpanFile *pSpan) : m_pSpan(pSpan)
+    {
+        if (m_pSpan)
+            m_pSpan->SetEndIsQuiet(TRUE);
+    }
+    ~CQuietEnd()
+    {
+        if (m_pSpan)
+            m_pSpan->SetEndIsQuiet(FALSE);
+    }
+    CQuietEnd(const CQuietEnd &) = delete;
+    CQuietEnd &operator=(const CQuietEnd &) = delete;
+
+private:
+    CSpanFile *m_pSpan;
+};
+
+} // namespace
+
+BOOL CArcHelper::IsAtEndOfFile(CArcArchive &ar)
+{
+    if (m_bRemote)
+        return TRUE;
+    CQuietEnd quiet(m_pSpan);
+    BYTE next = 0;
+    return ar.Read(&next, 1) == 0;
 }
 
 CArcArchive *CArcHelper::OpenStoreChannel(CFile *pChannel, LPCSTR lpszChannelName)
@@ -317,18 +375,20 @@ void CArcHelper::CloseArchive(CArcArchive *pArchive, BOOL bAbort)
         return;
     CFile *file = pArchive->GetFile();
     try {
-        if (bAbort) {
-            pArchive->Abort();
-            if (file)
-                file->Abort();
-        } else {
-            BOOL loading = pArchive->IsLoading();
-            pArchive->Close();
-            if (file && loading && m_bCable)
-                TakeRestOfCableTransfer(file);
-            if (file)
-                file->Close();
-        }
+        MemoryAsFrameworkException([&] {
+            if (bAbort) {
+                pArchive->Abort();
+                if (file)
+                    file->Abort();
+            } else {
+                BOOL loading = pArchive->IsLoading();
+                pArchive->Close();
+                if (file && loading && m_bCable)
+                    TakeRestOfCableTransfer(file);
+                if (file)
+                    file->Close();
+            }
+        });
     } catch (CException *) {
         pArchive->Abort();
         if (file)
@@ -355,10 +415,12 @@ BOOL CArcHelper::Transfer(CArcArchive *pArchive, LPCSTR lpszName, BOOL bRemote, 
         return FALSE;
     BOOL result = FALSE;
     try {
-        result = Body(*pArchive);
-        CArcArchive *ar = pArchive;
-        pArchive = nullptr; // closed (and deleted) below even when that fails
-        CloseArchive(ar, !result);
+        MemoryAsFrameworkException([&] {
+            result = Body(*pArchive);
+            CArcArchive *ar = pArchive;
+            pArchive = nullptr; // closed (and deleted) below even when that fails
+            CloseArchive(ar, !result);
+        });
     } catch (CException *e) {
         ReportTransferError(lpszName, e, bStoring,
                             bStoring ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC, bRemote);

@@ -107,6 +107,12 @@ public:
     // "Unexpected end of file".
     static void ReadRaw(CFile *pFile, void *lpBuf, UINT nCount);
 
+    // Loading: TRUE when no byte follows what the payload has read. A file
+    // knows where it ends (a spanned one at the end of its current volume:
+    // no disk is asked for); a network or cable channel ends when the other
+    // side says so, and always gives TRUE.
+    BOOL IsAtEndOfFile(CArcArchive &ar);
+
     BOOL IsCompressed() const { return m_bCompress; }
     const CArcFileType &GetFileType() const { return m_type; }
 
@@ -132,6 +138,6 @@ protected:
     CString m_strName;             // the channel's name in messages
     BOOL m_bRemote;
     BOOL m_bCable;                 // the channel is the cable
-    CSpanFile *m_pSpan;            // the spanned file under the stack, when storing to one
+    CSpanFile *m_pSpan;            // the spanned file under the stack of a file channel
     std::vector<CString> m_stored; // files written by the current store
 };

@@ -87,7 +87,7 @@ CString CSpanFile::VolumePath(LPCSTR lpszFirst, int nVolume)
 CSpanFile::CSpanFile(CFile *pFirst, UINT nOpenFlags, DWORD dwVolumeSize)
     : m_pFile(nullptr), m_nVolumeSize(dwVolumeSize ? dwVolumeSize : DefaultVolumeSize), m_nPosition(0),
       m_nLength(0), m_nVolume(0), m_nBytesBefore(0), m_nOpenFlags(nOpenFlags),
-      m_bWriting((nOpenFlags & (modeWrite | modeReadWrite)) != 0)
+      m_bWriting((nOpenFlags & (modeWrite | modeReadWrite)) != 0), m_bEndIsQuiet(FALSE)
 {
     if (pFirst) {
         m_strPath = pFirst->GetFilePath();
@@ -240,6 +240,8 @@ UINT CSpanFile::Read(void *lpBuf, UINT nCount)
     // An empty volume is no end: go on until a volume gives something (or
     // the user gives up on the next disk).
     while (n == 0) {
+        if (m_bEndIsQuiet)
+            return 0;
         NextPart(FALSE);
         n = m_pFile->Read(lpBuf, nCount);
     }

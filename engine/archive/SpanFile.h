@@ -59,6 +59,11 @@ public:
     // Writing: the volumes made so far, first to last.
     const std::vector<CString> &GetWrittenVolumes() const { return m_written; }
 
+    // While set, the end of the current volume is the end: a reader that
+    // makes sure nothing follows its data asks for no disk, and never takes
+    // a volume of an older, longer file of that name for more of this one.
+    void SetEndIsQuiet(BOOL bQuiet) { m_bEndIsQuiet = bQuiet; }
+
     // The path of volume n of a chain whose first volume is lpszFirst.
     static CString VolumePath(LPCSTR lpszFirst, int nVolume);
 
@@ -90,6 +95,7 @@ protected:
     ULONGLONG m_nBytesBefore;
     UINT m_nOpenFlags;
     BOOL m_bWriting;
+    BOOL m_bEndIsQuiet;
     CString m_strPath;
     std::vector<CString> m_written;
 };

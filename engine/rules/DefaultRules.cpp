@@ -140,6 +140,9 @@ const Row kRows[] = {
     {IDS_RULESET_FILESONLY, D, "<System>", 0, nullptr, kExclude, 0, 0, nullptr, nullptr},
     {IDS_RULESET_FILESONLY, D, "AppData", IDS_RULE_IGNORE_QUICK_LAUNCH, nullptr, 14, ACT_IGNORE, 0,
      "Microsoft\\Internet Explorer", "Quick Launch"},
+    // "No shortcuts": also none of those kept among the documents (on the
+    // desktops, say), decided before any branch's own rules.
+    {IDS_RULESET_FILESONLY, D, "<Before All>", 0, "Ignore Shortcuts", 13, ACT_IGNORE, 0, "*", "*.lnk|*.pif"},
     {IDS_RULESET_FILESONLY, R, "<All>", 0, nullptr, kExclude, 0, 0, nullptr, nullptr},
 
     // IeSet-AddOn.

@@ -16,8 +16,8 @@ CRuleSetRef::~CRuleSetRef()
 
 void CRuleSetRef::Assign(const CRuleSetRef &other)
 {
-    // Assigning a reference to itself keeps it: deleting the held set first
-    // would leave nothing to copy.
+    // Assigning a reference to itself keeps it as it is: the held set is
+    // not replaced by a copy of itself, so pointers to it stay good.
     if (this == &other)
         return;
     m_strBase = other.m_strBase;

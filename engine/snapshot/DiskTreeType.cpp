@@ -157,7 +157,7 @@ void CDiskTreeType::AddPathMapping(CPathMap &map, CTreeBranch *pOldBranch, CTree
         return;
     CString newShort;
     CMachine *machine = pNewBranch->GetTreeRoot() ? pNewBranch->GetTreeRoot()->GetMachine() : nullptr;
-    if (machine && machine->m_bThisComputer) {
+    if (machine && machine->IsThisComputer()) {
         CreateDirectoryPath(pNewBranch->GetBasePath());
         char buf[MAX_PATH];
         DWORD n = GetShortPathNameA(pNewBranch->GetBasePath(), buf, sizeof buf);

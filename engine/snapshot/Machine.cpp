@@ -27,6 +27,10 @@ const char kMissingId[] = "Tovanel ID not found. Tovanel was not correctly insta
                           "If you have already performed a migration from this computer, please contact Bexolt "
                           "technical support at support@tovanel.example.";
 
+// The identity LoadIdentity read: one per process, like the settings it
+// comes from.
+GUID g_thisIdentity = GUID_NULL;
+
 BOOL SameText(const CString &a, const CString &b)
 {
     return _mbsicmp(reinterpret_cast<const unsigned char *>(static_cast<LPCSTR>(a)),
@@ -104,6 +108,7 @@ BOOL CMachine::LoadIdentity()
         AfxMessageBox(kMissingId, MB_OK);
         return FALSE;
     }
+    g_thisIdentity = m_identity;
 
     char buf[257];
     DWORD size = sizeof buf;
@@ -202,6 +207,11 @@ BOOL CMachine::LoadFromCable(CFile *pCable)
     return helper.LoadFromCable(pCable);
 }
 
+BOOL CMachine::IsThisComputer() const
+{
+    return !IsEqualGUID(g_thisIdentity, GUID_NULL) && IsEqualGUID(m_identity, g_thisIdentity);
+}
+
 BOOL CMachine::IsSameMachine(const CMachine *pOther) const
 {
     return pOther && IsEqualGUID(m_identity, pOther->m_identity) &&
@@ -269,5 +279,9 @@ BOOL CMachineArcHelper::Body(CArcArchive &ar)
         if (!scope.Step())
             return FALSE;
     }
+    // Nothing follows the last root's content: bytes that do are the
+    // surplus of a record that held more children than it announced.
+    if (!ar.IsStoring() && !IsAtEndOfFile(ar))
+        AfxThrowArchiveException(CArchiveException::badIndex);
     return TRUE;
 }

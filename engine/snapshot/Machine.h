@@ -43,6 +43,10 @@ public:
     BOOL StoreToSocket(CDataSocket *pSocket);
     BOOL LoadFromSocket(CDataSocket *pSocket);
 
+    // TRUE when this is the computer the program runs on, told by identity:
+    // also a copy of it read from a van or a journal list, whose flag is 0.
+    // Nothing is this computer before LoadIdentity has read the identity.
+    BOOL IsThisComputer() const;
     BOOL IsSameMachine(const CMachine *pOther) const;
     BOOL IsSameSnapshot(const CMachine *pOther) const;
     // 2 without roots; else the first root state that is not 3; else 3.

@@ -332,7 +332,7 @@ void CTreeBranchList::Serialize(CArcArchive &ar, CMachine *pMachine)
         return;
     }
     const DWORD n = ReadVarCount(ar);
-    if (n > CNVTree::kMaxChildren || n * kMinChildRecord > BytesLeft(ar))
+    if (n > kMaxTaskBranches || n * kMinChildRecord > BytesLeft(ar))
         ThrowDamaged();
     for (DWORD i = 0; i < n; ++i) {
         const DWORD typeId = ReadVarCount(ar);

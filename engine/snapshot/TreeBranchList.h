@@ -31,7 +31,13 @@ public:
 
     // Count, then per branch its tree root's type id and its record; each
     // loaded branch belongs to the tree root of that type of the computer.
+    // A list read from a file or a channel holds at most kMaxTaskBranches.
     void Serialize(CArcArchive &ar, CMachine *pMachine);
+
+    // A task's own branches (proposed folders for missing drives, nested
+    // folders, installer feature keys) are counted in tens, like a root's
+    // branches: more is a damaged file, not thousands of branch objects.
+    static const DWORD kMaxTaskBranches = 1024;
 
 private:
     std::vector<CTreeBranch *> m_branches;

@@ -4,11 +4,14 @@
 
 LPOLESTR BxTaskString(const CDualString &text)
 {
-    const WCHAR *wide = text.GetWide();
-    size_t bytes = (wcslen(wide) + 1) * sizeof(WCHAR);
-    LPOLESTR copy = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
-    if (copy)
-        memcpy(copy, wide, bytes);
+    // Straight into the caller's block: a name held in ANSI (every child of
+    // a disk folder) is converted once, with no wide copy kept beside it.
+    const UINT units = text.GetWideBound();
+    LPOLESTR copy = static_cast<LPOLESTR>(CoTaskMemAlloc(units * sizeof(WCHAR)));
+    if (copy && !text.CopyWideTo(copy, units)) {
+        CoTaskMemFree(copy);
+        copy = nullptr;
+    }
     return copy;
 }
 

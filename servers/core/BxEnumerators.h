@@ -33,6 +33,9 @@ public:
         for (; done < celt && m_cursor < GetCount(); ++done) {
             HRESULT hr = Convert(m_cursor, &records[done]);
             if (FAILED(hr)) {
+                // The records taken back are not fetched: the cursor
+                // returns to them.
+                m_cursor -= done;
                 while (done > 0)
                     Free(&records[--done]);
                 return hr;

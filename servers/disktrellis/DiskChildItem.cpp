@@ -2,6 +2,9 @@
 
 #include <string.h>
 
+static_assert(sizeof(BXDISKPROPS::szShortName) == CDiskChildItem::kShortNameSize, "the block's 8.3 field");
+static_assert(sizeof(WIN32_FIND_DATAA::cAlternateFileName) == CDiskChildItem::kShortNameSize, "the find data's");
+
 void CDiskChildItem::GetProps(BYTE *block) const
 {
     BXDISKPROPS props = {};
@@ -10,8 +13,7 @@ void CDiskChildItem::GetProps(BYTE *block) const
     props.ftCreation = m_creation;
     props.dwAttributes = m_attributes;
     // At most 14 bytes of the short name; the rest of the field stays zero.
-    const char *shortName = m_shortName.GetAnsi();
-    memcpy(props.szShortName, shortName, strnlen(shortName, sizeof props.szShortName));
+    memcpy(props.szShortName, m_shortName, strnlen(m_shortName, sizeof props.szShortName));
     memcpy(block, &props, sizeof props);
 }
 
@@ -30,7 +32,8 @@ void CDiskChildItem::FromFindData(const WIN32_FIND_DATAA &data)
     m_lastAccess = data.ftLastAccessTime;
     m_creation = data.ftCreationTime;
     m_name.SetAnsi(data.cFileName);
-    m_shortName.SetAnsi(data.cAlternateFileName);
+    memcpy(m_shortName, data.cAlternateFileName, sizeof data.cAlternateFileName);
+    m_shortName[kShortNameSize] = '\0';
 }
 
 void CDiskChildItem::FromProps(const BYTE *block)
@@ -43,8 +46,7 @@ void CDiskChildItem::FromProps(const BYTE *block)
     m_lastAccess = props.ftLastAccess;
     m_creation = props.ftCreation;
     // The received name need not be terminated within its 14 bytes.
-    char shortName[sizeof props.szShortName + 1] = {};
-    memcpy(shortName, props.szShortName, sizeof props.szShortName);
-    m_shortName.SetAnsi(shortName);
+    memcpy(m_shortName, props.szShortName, sizeof props.szShortName);
+    m_shortName[kShortNameSize] = '\0';
     m_timesGiven = TRUE;
 }

@@ -41,7 +41,7 @@ HRESULT CDiskTree::Make(BxMake how, const CDualString &parent, const CDualString
         if (props && now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_DIRECTORY)) {
             CDiskChildItem given;
             given.FromProps(props);
-            SetFileAttributesA(m_path.GetAnsi(), given.m_attributes);
+            SetFileAttributesA(m_path.GetAnsi(), given.GetSettableAttributes());
         }
     }
     return Open(name, mode);

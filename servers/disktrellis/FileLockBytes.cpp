@@ -112,7 +112,7 @@ HRESULT CFileLockBytes::Create(const CDualString &path, const CDualString &name,
         m_record.FromProps(props);
         m_record.m_name = name;
     }
-    DWORD flags = m_record.m_attributes | (mode.deleteOnRelease ? FILE_FLAG_DELETE_ON_CLOSE : 0);
+    DWORD flags = m_record.GetSettableAttributes() | (mode.deleteOnRelease ? FILE_FLAG_DELETE_ON_CLOSE : 0);
     const char *file = path.GetAnsi();
     m_file = CreateFileA(file, mode.access, mode.share, nullptr, mode.disposition, flags, nullptr);
     if (m_file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {

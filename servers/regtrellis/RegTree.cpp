@@ -17,7 +17,8 @@ HRESULT RegDeleteChild(CRegKeyPath &key, BOOL tree, const CDualString &name)
 
 HRESULT CRegTree::Make(BxMake how, const CDualString &parent, const CDualString &name, DWORD mode)
 {
-    BOOL ok = how == BxCreate ? m_key.CreatePath(parent, name, kRegAccess) : m_key.Open(parent, name, kRegAccess);
+    BOOL ok = how == BxCreate ? m_key.CreatePath(parent, name, kRegAccess)
+                              : m_key.Open(parent, name, kRegAccess) || m_key.Open(parent, name, kRegReadAccess);
     if (!ok)
         return STG_E_PATHNOTFOUND;
     if (name.IsEmpty())
@@ -54,7 +55,7 @@ void CRegTree::ReadChildren(CBxChildList *children)
         std::unique_ptr<CRegChildItem> item(new (std::nothrow) CRegChildItem);
         if (!value || !item)
             continue;
-        item->m_kind = value->GetType();
+        item->SetValueType(value->GetType());
         item->m_name = value->GetNameString();
         item->m_size = value->GetSize();
         children->push_back(std::move(item));

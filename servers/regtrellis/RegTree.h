@@ -8,6 +8,9 @@
 
 // Every key the server opens or creates is opened with this access.
 const REGSAM kRegAccess = KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_ENUMERATE_SUB_KEYS;
+// A key that a user without rights may not change is still read with this
+// (a snapshot only reads; a write into it then fails when it is made).
+const REGSAM kRegReadAccess = KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS;
 
 class CRegTree : public CBxTree {
 public:

@@ -15,7 +15,9 @@ const size_t kMaxSpecialPath = 260;
 
 // HKEY_USERS subkeys that belong to the user: the one named exactly like the
 // identifier (or the user name), and the identifier plus "_Classes".
+// "listed" is FALSE when HKEY_USERS could not be read at all.
 struct UserKeys {
+    BOOL listed = FALSE;
     std::string user;
     std::string classes;
 };
@@ -24,8 +26,10 @@ UserKeys FindUserKeys(const CDualString &sid)
 {
     UserKeys found;
     CRegKeyPath users;
-    if (!users.OpenUnder(HKEY_USERS, "", kRegAccess))
+    // Only listed: a user without rights may read HKEY_USERS but not change it.
+    if (!users.OpenUnder(HKEY_USERS, "", kRegReadAccess))
         return found;
+    found.listed = TRUE;
     std::string classesName;
     std::string userName;
     if (!sid.IsEmpty()) {
@@ -111,11 +115,15 @@ void Regtrellis::BuildSpecialTrees(CBxSpecialTreeMap *map)
     if (nt)
         sid = GetCurrentUserSid();
 
+    // Another profile never stands in for the user's: .DEFAULT is the
+    // user's own only on the 9x family, on a computer without user
+    // profiles. Where the user's key cannot be found, "Current User" is
+    // left out.
     UserKeys keys = FindUserKeys(sid);
     if (!keys.user.empty()) {
         AddUserEntry(map, "Current User", keys.user);
         AddUserEntry(map, "Default User", ".DEFAULT");
-    } else {
+    } else if (keys.listed && !nt) {
         AddUserEntry(map, "Current User", ".DEFAULT");
     }
     if (!keys.classes.empty())

@@ -22,7 +22,7 @@ HRESULT CValueStream::Open(CRegKeyPath &key, const CDualString &name, DWORD mode
     CRegKeyValue *value = key.FindValue(name.GetAnsi());
     if (!value || !value->IsValid())
         return STG_E_PATHNOTFOUND;
-    m_record.m_kind = value->GetType();
+    m_record.SetValueType(value->GetType());
     m_record.m_name = value->GetNameString();
     DWORD size = value->GetSize();
     const BYTE *data = value->GetData();
@@ -37,11 +37,11 @@ HRESULT CValueStream::Create(CRegKeyPath &key, const CDualString &name, DWORD mo
     if (!m_key.OpenRelative(key, "", kRegAccess) || !m_key.GetHandle())
         return STG_E_PATHNOTFOUND;
     m_record.m_name = name;
-    m_record.m_kind = REG_SZ;
+    m_record.SetValueType(REG_SZ);
     if (props) {
         BXREGPROPS block;
         memcpy(&block, props, sizeof block);
-        m_record.m_kind = block.dwKind;
+        m_record.SetValueType(block.dwKind);
         m_record.m_time = block.ftLastWrite;
     }
     HRESULT hr = FillData(nullptr, 0);

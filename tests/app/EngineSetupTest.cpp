@@ -90,18 +90,31 @@ TEST_F(EngineSetup, FourteenFilesOnAFreshFolder)
                  base->FindTypeRuleSet(100)->GetAt(0)->GetRules().GetAt(0)->GetName());
 }
 
-TEST_F(EngineSetup, OnlyMissingFilesAreWrittenAndTheUsersAreKept)
+TEST_F(EngineSetup, OnlyMissingOrDamagedFilesAreWrittenAndTheUsersAreKept)
 {
     WriteAll();
     std::map<std::string, std::string> before;
     for (const char *name : kNames)
         ASSERT_TRUE(tov::ReadFileBytes(Path(name), &before[name]));
     ASSERT_TRUE(DeleteFileA(Path("Pst-AddOn").c_str()));
-    ASSERT_TRUE(tov::WriteFileBytes(Path("Base"), "the user's own rule set"));
+    // The user's own version of "Base": a rule set that holds one type.
+    {
+        CGlobalRuleSet mine;
+        mine.GetTypeRuleSet(114);
+        ASSERT_TRUE(mine.Save(Path("Base").c_str()));
+    }
+    std::string users;
+    ASSERT_TRUE(tov::ReadFileBytes(Path("Base"), &users));
+    // Damaged: cut short inside the content, and not a rule set at all.
+    ASSERT_TRUE(tov::WriteFileBytes(Path("Null"), before["Null"].substr(0, 10)));
+    ASSERT_TRUE(tov::WriteFileBytes(Path("Ini-AddOn"), before["Ini-AddOn"].substr(0, 20)));
+    ASSERT_TRUE(tov::WriteFileBytes(Path("Desktop-AddOn"), "not a rule set"));
+    tov::MessageBoxCapture boxes(IDOK);
     WriteAll();
+    EXPECT_EQ(0u, boxes.Count()) << boxes.LastText();
     std::string bytes;
     ASSERT_TRUE(tov::ReadFileBytes(Path("Base"), &bytes));
-    EXPECT_EQ("the user's own rule set", bytes);
+    EXPECT_EQ(users, bytes);
     ASSERT_TRUE(tov::FileExists(Path("Pst-AddOn")));
     std::unique_ptr<CGlobalRuleSet> pst = Load({"Pst-AddOn"});
     ASSERT_EQ(1, pst->GetCount());
@@ -190,6 +203,25 @@ TEST_F(EngineSetup, RealItemsUnderBaseAndTheShippedGroups)
         EXPECT_EQ(c.action, action.GetAction()) << c.what;
         EXPECT_EQ(c.kind, action.GetSpecialKind()) << c.what;
     }
+    // "Move files only" moves the documents saved on the desktops, and no
+    // shortcut (also where the new computer has none of that name).
+    std::unique_ptr<CGlobalRuleSet> filesOnly = Load({"Base", "FilesOnly-AddOn"});
+    for (const char *title : {"Desktop", "Common Desktop"}) {
+        EXPECT_FALSE(IsAnyExcluded(rulestest::Gather(*filesOnly->FindTypeRuleSet(100), title, ""))) << title;
+        for (int exists : {0, 1}) {
+            EXPECT_EQ(0, Judge(*filesOnly, {100, title, "", {}, "Letter.doc", true, exists}).GetAction()) << title;
+            EXPECT_EQ(0, Judge(*filesOnly, {100, title, "", {"Project"}, "Plan.xls", true, exists}).GetAction()) << title;
+            for (const char *shortcut : {"App.lnk", "Dos Game.pif"})
+                EXPECT_EQ(1, Judge(*filesOnly, {100, title, "", {}, shortcut, true, exists}).GetAction())
+                    << title << " " << shortcut << " " << exists;
+        }
+    }
+    // Nor anywhere else; the folders of shortcuts stay out altogether.
+    EXPECT_EQ(1, Judge(*filesOnly, {100, "Personal", "", {"Links"}, "Site.lnk", true, 0}).GetAction());
+    EXPECT_TRUE(IsAnyExcluded(rulestest::Gather(*filesOnly->FindTypeRuleSet(100), "Start Menu", "")));
+    // Without it, a desktop's shortcuts move as shortcuts do.
+    EXPECT_EQ(4, Judge(*base, {100, "Desktop", "", {}, "App.lnk", true, 0}).GetAction());
+
     // The start-up folders leave the migration with Orbelin's add-on.
     for (const char *title : {"Startup", "Common Startup"}) {
         EXPECT_FALSE(IsAnyExcluded(rulestest::Gather(*base->FindTypeRuleSet(100), title, ""))) << title;

@@ -5,7 +5,11 @@
 
 #include "app/TolvaApp.h"
 #include "engine/archive/ArcHelper.h"
+#include "engine/rules/RuleFiles.h"
+#include "engine/snapshot/DiskTreeType.h"
+#include "engine/snapshot/IniTreeType.h"
 #include "engine/snapshot/Machine.h"
+#include "engine/snapshot/RegTreeType.h"
 #include "platform/framework/AfxWinApp.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/SystemCallOverride.h"
@@ -190,22 +194,28 @@ INSTANTIATE_TEST_SUITE_P(Families, PortSetUp, ::testing::Values(false, true),
 
 TEST_F(AppFixture, FindTreeTypeTable)
 {
-    CTreeType *disk = reinterpret_cast<CTreeType *>(0x100);
-    CTreeType *reg = reinterpret_cast<CTreeType *>(0x114);
-    CTreeType *ini = reinterpret_cast<CTreeType *>(0x105);
     EXPECT_EQ(nullptr, app.FindTreeType(100)) << "empty registry";
-    app.AddTreeType(disk, 100);
-    app.AddTreeType(reg, 114);
-    app.AddTreeType(ini, 105);
-    struct {
-        UINT id;
-        CTreeType *type;
-    } cases[] = {{100, disk}, {114, reg}, {105, ini}, {0, nullptr}, {101, nullptr}, {0x8000, nullptr}};
-    for (const auto &c : cases)
-        EXPECT_EQ(c.type, app.FindTreeType(c.id)) << c.id;
+    // The set-up's own registration: disk, registry, INI, each once.
+    app.RegisterTreeTypes();
+    app.RegisterTreeTypes();
+    SetRulesFolder(nullptr);
     ASSERT_EQ(3u, app.GetTreeTypeCount());
-    EXPECT_EQ(disk, app.GetTreeType(0));
-    EXPECT_EQ(ini, app.GetTreeType(2));
+    const struct {
+        UINT id;
+        bool found;
+    } cases[] = {{100, true}, {114, true}, {105, true}, {0, false}, {101, false}, {0x8000, false}};
+    for (const auto &c : cases) {
+        CTreeType *type = app.FindTreeType(c.id);
+        ASSERT_EQ(c.found, type != nullptr) << c.id;
+        if (type) {
+            EXPECT_EQ(c.id, type->GetTypeId()) << c.id;
+        }
+    }
+    EXPECT_NE(nullptr, dynamic_cast<CDiskTreeType *>(app.GetTreeType(0)));
+    EXPECT_NE(nullptr, dynamic_cast<CRegTreeType *>(app.GetTreeType(1)));
+    // The INI type builds no tree roots and is found all the same.
+    EXPECT_NE(nullptr, dynamic_cast<CIniTreeType *>(app.GetTreeType(2)));
+    EXPECT_EQ(app.GetTreeType(2), app.FindTreeType(105));
 }
 
 class StartupManagerFixture : public AppFixture {
@@ -285,6 +295,22 @@ BOOL ShutdownPrivilegeEnabled()
     return enabled;
 }
 
+// Switches the shutdown privilege of this process on or off; FALSE when
+// the system refused.
+BOOL SetShutdownPrivilege(BOOL enable)
+{
+    HANDLE token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
+        return FALSE;
+    TOKEN_PRIVILEGES tp = {};
+    tp.PrivilegeCount = 1;
+    tp.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
+    BOOL ok = LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &tp.Privileges[0].Luid) &&
+              AdjustTokenPrivileges(token, FALSE, &tp, 0, nullptr, nullptr) && GetLastError() == ERROR_SUCCESS;
+    CloseHandle(token);
+    return ok;
+}
+
 BOOL WINAPI RecordExit(UINT flags, DWORD)
 {
     g_exitFlags = flags;
@@ -295,8 +321,12 @@ BOOL WINAPI RecordExit(UINT flags, DWORD)
 
 TEST_F(AppFixture, RestartEnablesTheShutdownPrivilegeAroundTheCall)
 {
+    const BOOL original = ShutdownPrivilegeEnabled();
+    // Off first, as in a process that never asked for it.
+    ASSERT_TRUE(SetShutdownPrivilege(FALSE));
+    ASSERT_FALSE(ShutdownPrivilegeEnabled());
     g_exitCalls = 0;
-    BOOL before = ShutdownPrivilegeEnabled();
+    g_privilegeDuringExit = FALSE;
     {
         tov::SystemCallOverride exitCall(&CSystemCalls::ExitWindowsEx, &RecordExit);
         EXPECT_TRUE(app.ExitWindowsWithPrivilege(EWX_REBOOT));
@@ -304,7 +334,8 @@ TEST_F(AppFixture, RestartEnablesTheShutdownPrivilegeAroundTheCall)
     EXPECT_EQ(1, g_exitCalls);
     EXPECT_EQ(static_cast<UINT>(EWX_REBOOT), g_exitFlags);
     EXPECT_TRUE(g_privilegeDuringExit);
-    EXPECT_EQ(before, ShutdownPrivilegeEnabled()) << "the previous state comes back";
+    EXPECT_FALSE(ShutdownPrivilegeEnabled()) << "the previous state comes back";
+    SetShutdownPrivilege(original);
 }
 
 } // namespace

@@ -9,7 +9,50 @@
 
 #include <shlwapi.h>
 
+#include <stdlib.h>
+#include <string.h>
+
+#include <new>
 #include <string>
+
+namespace {
+
+// While set, the program's heap blocks come with non-zero bytes behind
+// them: a reader that runs past the end of its buffer meets those, not the
+// zeros a fresh heap often holds there.
+bool g_poisonHeap = false;
+const size_t kSlack = 32;
+
+class PoisonedHeap {
+public:
+    PoisonedHeap() { g_poisonHeap = true; }
+    ~PoisonedHeap() { g_poisonHeap = false; }
+};
+
+} // namespace
+
+// Out of line, so that no caller sees a new paired with free().
+__attribute__((noinline)) void *operator new(size_t size)
+{
+    char *p = static_cast<char *>(malloc(size + kSlack));
+    if (!p)
+        throw std::bad_alloc();
+    if (g_poisonHeap) {
+        memset(p, 'X', size + kSlack - 1);
+        p[size + kSlack - 1] = '\0';
+    }
+    return p;
+}
+
+__attribute__((noinline)) void operator delete(void *p) noexcept
+{
+    free(p);
+}
+
+__attribute__((noinline)) void operator delete(void *p, size_t) noexcept
+{
+    free(p);
+}
 
 namespace {
 
@@ -100,7 +143,12 @@ TEST_F(BxAppTest, ReadsIgnoreTheValueType)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.asInt, app.GetProfileInt("S", c.entry, 77)) << c.entry;
-        EXPECT_STREQ(c.asText, app.GetProfileString("S", c.entry, "default")) << c.entry;
+        CString text;
+        {
+            PoisonedHeap poisoned;
+            text = app.GetProfileString("S", c.entry, "default");
+        }
+        EXPECT_STREQ(c.asText, text) << c.entry;
     }
 }
 

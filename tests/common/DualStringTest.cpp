@@ -239,3 +239,36 @@ TEST(DualString, AnsiFromWideSizesByConversion)
     EXPECT_STREQ(s.GetWide(), back.GetWide());
     EXPECT_EQ(4u, back.GetLength());
 }
+
+// The UTF-16 form copied out in every form the text may hold: the bound is
+// room enough, an ANSI-only text keeps no wide copy, a short buffer gets
+// nothing.
+TEST(DualString, CopyWideToEveryForm)
+{
+    const char ansi[] = "file number 7.dat";
+    const WCHAR wide[] = L"file number 7.dat";
+    for (Form form : kForms) {
+        CDualString s;
+        Make(&s, form, ansi, wide);
+        const std::wstring expected = form == kEmpty ? L"" : wide;
+        const bool ansiOnly = form == kAnsi || form == kBorrowedAnsi;
+        WCHAR buffer[64];
+        wmemset(buffer, L'#', 64);
+        ASSERT_GE(64u, s.GetWideBound()) << FormName(form);
+        EXPECT_GE(s.GetWideBound(), expected.size() + 1) << FormName(form);
+        EXPECT_EQ(expected.size() + 1, s.CopyWideTo(buffer, s.GetWideBound())) << FormName(form);
+        EXPECT_EQ(expected, std::wstring(buffer)) << FormName(form);
+        EXPECT_EQ(!ansiOnly && form != kEmpty, s.HasWide() != FALSE) << FormName(form);
+        if (form != kEmpty) {
+            wmemset(buffer, L'#', 64);
+            EXPECT_EQ(0u, s.CopyWideTo(buffer, static_cast<UINT>(expected.size()))) << FormName(form);
+        }
+        EXPECT_EQ(0u, s.CopyWideTo(nullptr, 64)) << FormName(form);
+    }
+    // A character outside ASCII: the bound still holds.
+    CDualString accented(CDualString(L"caf\x00e9").GetAnsi());
+    WCHAR buffer[8];
+    ASSERT_LE(accented.GetWideBound(), 8u);
+    EXPECT_EQ(5u, accented.CopyWideTo(buffer, accented.GetWideBound()));
+    EXPECT_EQ(std::wstring(L"caf\x00e9"), std::wstring(buffer));
+}

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "orbelin/OrbelinRecords.h"
+#include "tests/support/SystemCallOverride.h"
 
 using namespace orbtest;
 
@@ -27,19 +28,15 @@ HRESULT WINAPI FolderPathExcept(HWND window, int id, HANDLE token, DWORD flags, 
 // The shell reports no path for these folders while the object lives.
 class UnreportedFolders {
 public:
-    UnreportedFolders(std::initializer_list<int> ids) : m_ids(ids)
+    UnreportedFolders(std::initializer_list<int> ids)
+        : m_override(&CSystemCalls::SHGetFolderPathA, FolderPathExcept)
     {
-        g_unreported = m_ids;
-        CStartupFolderSource::SetFolderPathCall(FolderPathExcept);
+        g_unreported = ids;
     }
-    ~UnreportedFolders()
-    {
-        g_unreported.clear();
-        CStartupFolderSource::SetFolderPathCall(nullptr);
-    }
+    ~UnreportedFolders() { g_unreported.clear(); }
 
 private:
-    std::set<int> m_ids;
+    tov::SystemCallOverride<decltype(CSystemCalls::SHGetFolderPathA)> m_override;
 };
 
 std::string StoredPersistDirectory(HKEY root, const char *keyName)

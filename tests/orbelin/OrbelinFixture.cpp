@@ -80,7 +80,6 @@ void OrbelinTest::SetUp()
 
 void OrbelinTest::TearDown()
 {
-    CStartupFolderSource::SetFolderPathCall(nullptr);
     CStartupSource::SetProgramFolder("");
     m_programFolder.reset();
     Clear();

@@ -70,10 +70,10 @@ protected:
     // The lock list of this test (in its program folder).
     void WriteLockList(const std::string &text);
 
-    std::unique_ptr<tov::TempDir> m_programFolder;
-
-private:
+    // Empties every start-up location (SetUp and TearDown do it too).
     static void Clear();
+
+    std::unique_ptr<tov::TempDir> m_programFolder;
 };
 
 } // namespace orbtest

@@ -389,10 +389,17 @@ TEST_F(Robustness, RuleSetInARecord)
     }, Boxes::None);
 }
 
-TEST(RobustnessTotals, Report)
-{
-    printf("cases run: %u, refused: %u, most committed after a load %u MB\n", static_cast<unsigned>(g_totals.cases),
-           static_cast<unsigned>(g_totals.failures), static_cast<unsigned>(g_maxCommitted >> 20));
-}
+// The totals of the run, printed when every test has ended. Not a test of
+// its own: each case above is checked where it runs.
+class CTotalsReport : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        printf("cases run: %u, refused: %u, most committed after a load %u MB\n",
+               static_cast<unsigned>(g_totals.cases), static_cast<unsigned>(g_totals.failures),
+               static_cast<unsigned>(g_maxCommitted >> 20));
+    }
+};
+::testing::Environment *const g_totalsReport = ::testing::AddGlobalTestEnvironment(new CTotalsReport);
 
 } // namespace

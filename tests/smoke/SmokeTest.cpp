@@ -35,7 +35,8 @@ WORD MachineOf(const std::string &path)
 }
 
 // Starts a GUI program, waits for its first visible window, closes it and
-// returns the exit code; the window's class goes to *windowClass.
+// returns the exit code; the window's class goes to *windowClass. A program
+// that shows nothing within the limit is ended and counts as failed.
 int RunAndClose(const std::string &exe, std::string *windowClass)
 {
     STARTUPINFOA si = {};
@@ -112,6 +113,32 @@ TEST(Smoke, TovanelStartsAndExits)
     // A message box first means the start-up failed.
     EXPECT_STRNE("#32770", windowClass.c_str());
     EXPECT_STRNE("(none)", windowClass.c_str());
+}
+
+// Tovanel in a program folder of its own whose built-in rule set "Base" is
+// damaged (cut to its first 20 bytes) and whose default rule set is missing:
+// the set-up composes the default rule set from the damaged file. It must
+// still start, and repair the built-in file from its own table.
+TEST(Smoke, TovanelStartsWithADamagedBuiltinRuleSet)
+{
+    tov::TempDir folder("C:\\");
+    ASSERT_TRUE(CopyFileA((tov::ProgramFolder() + "\\Tovanel.exe").c_str(), (folder / "Tovanel.exe").c_str(), FALSE));
+    ASSERT_TRUE(tov::MakeDirs(folder / "Rules"));
+    for (const char *name : {"Groups.ini", "MigMod.ini"})
+        ASSERT_TRUE(CopyFileA((tov::ProgramFolder() + "\\Rules\\" + name).c_str(),
+                              (folder / "Rules\\" + name).c_str(), FALSE));
+    // A rule-set header and the start of its compressed content: the reader
+    // runs out of data and asks for a next volume.
+    const std::string cut("\x65\x6C\x75\x52\x05\x00\x00\x00\x01\x78\x9C\x9C\x56\x5B\x6F\xDB\x36\x14\x36\x7D", 20);
+    ASSERT_TRUE(tov::WriteFileBytes(folder / "Rules\\Base.qdr", cut));
+
+    std::string windowClass = "garbage";
+    EXPECT_EQ(0, RunAndClose(folder / "Tovanel.exe", &windowClass));
+    EXPECT_STREQ("TovanelPlaceholder", windowClass.c_str());
+    std::string base;
+    ASSERT_TRUE(tov::ReadFileBytes(folder / "Rules\\Base.qdr", &base));
+    EXPECT_GT(base.size(), cut.size());
+    EXPECT_TRUE(tov::FileExists(folder / "Rules\\Default.qdr"));
 }
 
 TEST(Smoke, OrbelinExitsImmediatelyOnRequest)

@@ -9,7 +9,8 @@
 
 class CAboutTestApp : public CBxApp {
 public:
-    CAboutTestApp()
+    // Named by the program's title string unless given a name.
+    explicit CAboutTestApp(LPCSTR lpszAppName = nullptr) : CBxApp(lpszAppName)
     {
         AfxWinInit(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOW);
         InitApplication();

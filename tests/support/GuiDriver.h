@@ -6,9 +6,12 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tov {
 
@@ -66,6 +69,41 @@ inline std::string WindowText(HWND h)
     char text[1024] = "";
     GetWindowTextA(h, text, sizeof text);
     return text;
+}
+
+// A click at a point of a window's client area as the mouse gives it
+// (WM_LBUTTONDBLCLK: the second click of a double-click).
+inline void ClickAt(HWND h, POINT pt, UINT down = WM_LBUTTONDOWN)
+{
+    SendMessageA(h, down, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+}
+
+// A click on the check box of a check list's line: the box stands at the
+// start of the line.
+inline void ClickCheckListBox(HWND hList, int index)
+{
+    RECT item = {};
+    SendMessageA(hList, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    ClickAt(hList, {item.left + 8, (item.top + item.bottom) / 2});
+}
+
+// The texts of a property sheet's tabs, in order.
+inline std::vector<std::string> TabTexts(HWND hSheet)
+{
+    std::vector<std::string> texts;
+    HWND tab = reinterpret_cast<HWND>(SendMessageA(hSheet, PSM_GETTABCONTROL, 0, 0));
+    int n = static_cast<int>(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[128] = "";
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(tab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        texts.push_back(text);
+    }
+    return texts;
 }
 
 } // namespace tov

@@ -48,15 +48,21 @@ void CProgressDialogBase::RefreshTimes()
         FormatSize(text, m_pArchive->GetByteCount());
         m_processed.SetWindowText(text);
     }
-    Duration elapsed = {}, remaining = {};
-    BOOL estimated = GetTimes(&elapsed, &remaining);
-    FormatDuration(text, elapsed);
-    m_elapsed.SetWindowText(text);
+    ShowProgressTimes(*this, m_elapsed, m_remaining);
+}
+
+void ShowProgressTimes(CProgressBase &progress, CWnd &elapsed, CWnd &remaining)
+{
+    CProgressBase::Duration e = {}, r = {};
+    BOOL estimated = progress.GetTimes(&e, &r);
+    CString text;
+    FormatDuration(text, e);
+    elapsed.SetWindowText(text);
     if (estimated)
-        FormatDuration(text, remaining);
+        FormatDuration(text, r);
     else
         text.Empty();
-    m_remaining.SetWindowText(text);
+    remaining.SetWindowText(text);
 }
 
 void CProgressDialogBase::ShowProcessed()

@@ -5,6 +5,10 @@
 #include "engine/tasks/services/ProgressBase.h"
 #include "platform/framework/window/FrameworkWnd.h"
 
+// A sink's elapsed time, and its remaining time once there is an estimate
+// (else nothing), into two controls.
+void ShowProgressTimes(CProgressBase &progress, CWnd &elapsed, CWnd &remaining);
+
 class CProgressDialogBase : public CDialog, public CProgressBase {
 public:
     // The texts may be given before the window exists; they appear when it

@@ -70,6 +70,23 @@ TEST_F(AboutBoxTest, ShowsNameVersionAndWhoItWasInstalledFor)
     WithAboutBox([&](CAboutDialog &dlg) { EXPECT_EQ(Item(dlg, 1057), "Ann Example\r\nExample Removals Ltd"); });
 }
 
+// The name in the caption and the title line is the application's, not
+// the dialog template's ("About Tovanel" and "Tovanel").
+TEST(AboutBoxName, IsTheApplicationsName)
+{
+    CAboutTestApp named("Moving Day");
+    CAboutDialog dlg;
+    std::string caption = "garbage", title = "garbage";
+    tov::PostAction([&] {
+        caption = tov::WindowText(dlg.m_hWnd);
+        title = tov::WindowText(::GetDlgItem(dlg.m_hWnd, 1032));
+        dlg.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ("About Moving Day", caption);
+    EXPECT_EQ("Moving Day", title);
+}
+
 TEST_F(AboutBoxTest, IconOfEachMode)
 {
     HICON program = ::LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));

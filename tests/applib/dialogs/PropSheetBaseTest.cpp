@@ -17,23 +17,44 @@ int CountItems(HMENU hMenu, UINT id)
     return n;
 }
 
-// Puts Minimize and Restore into the system menu before the base looks at it.
-class CPrefilledSheet : public CPropSheetBase {
+// Takes Minimize and Restore into a known state before the base looks at
+// the system menu: both there (prefilled), or both gone (stripped; Wine's
+// dialog menu has them, a Windows property sheet's lacks them).
+class CMenuStateSheet : public CPropSheetBase {
 public:
-    CPrefilledSheet() : CPropSheetBase("Prefilled") {}
+    explicit CMenuStateSheet(bool present) : CPropSheetBase(present ? "Prefilled" : "Stripped"), m_present(present) {}
     BOOL OnInitDialog() override
     {
         HMENU hMenu = ::GetSystemMenu(m_hWnd, FALSE);
-        if (CountItems(hMenu, SC_MINIMIZE) == 0)
-            ::InsertMenuA(hMenu, 0, MF_BYPOSITION | MF_STRING, SC_MINIMIZE, "Mini");
-        if (CountItems(hMenu, SC_RESTORE) == 0)
-            ::InsertMenuA(hMenu, 0, MF_BYPOSITION | MF_STRING, SC_RESTORE, "Rest");
+        for (UINT id : {SC_MINIMIZE, SC_RESTORE}) {
+            if (m_present && CountItems(hMenu, id) == 0)
+                ::InsertMenuA(hMenu, 0, MF_BYPOSITION | MF_STRING, id, id == SC_MINIMIZE ? "Mini" : "Rest");
+            while (!m_present && CountItems(hMenu, id) > 0)
+                ::DeleteMenu(hMenu, id, MF_BYCOMMAND);
+        }
         return CPropSheetBase::OnInitDialog();
     }
+
+private:
+    bool m_present;
 };
+
+// The position of the command's item and its text.
+std::string ItemAt(HMENU hMenu, UINT id)
+{
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+        if (::GetMenuItemID(hMenu, i) != id)
+            continue;
+        char text[64] = "";
+        ::GetMenuStringA(hMenu, i, text, sizeof text, MF_BYPOSITION);
+        return std::to_string(i) + " " + text;
+    }
+    return "none";
+}
 
 struct MenuSeen {
     int minimize = -1, restore = -1, about = -1, separatorsBeforeAbout = 0;
+    std::string minimizeItem, restoreItem; // position and text
     std::string aboutText;
     DWORD style = 0, exStyle = 0;
     HICON bigIcon = nullptr;
@@ -46,6 +67,8 @@ MenuSeen Inspect(CWnd &sheet)
     m.minimize = CountItems(hMenu, SC_MINIMIZE);
     m.restore = CountItems(hMenu, SC_RESTORE);
     m.about = CountItems(hMenu, ID_APP_ABOUT);
+    m.minimizeItem = ItemAt(hMenu, SC_MINIMIZE);
+    m.restoreItem = ItemAt(hMenu, SC_RESTORE);
     int n = ::GetMenuItemCount(hMenu);
     if (n >= 2 && ::GetMenuItemID(hMenu, n - 1) == ID_APP_ABOUT) {
         char text[64] = "";
@@ -69,16 +92,18 @@ MenuSeen Inspect(CWnd &sheet)
 TEST(PropSheetBaseTest, AppWindowModeAddsItsMenuOnceAndRunsAbout)
 {
     CAboutTestApp app;
+    enum Menu { kAsMade, kPrefilled, kStripped };
     struct Row {
-        bool prefilled;
+        Menu menu;
         UINT icon;
-    } rows[] = {{false, 0}, {false, 104}, {true, 0}};
+    } rows[] = {{kAsMade, 0}, {kAsMade, 104}, {kPrefilled, 0}, {kStripped, 0}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.icon);
+        SCOPED_TRACE(r.menu);
         CPropertyPage page(300);
-        CPrefilledSheet prefilled;
+        CMenuStateSheet prefilled(true), stripped(false);
         CPropSheetBase plain("Plain");
-        CPropSheetBase &sheet = r.prefilled ? prefilled : plain;
+        CPropSheetBase &sheet = r.menu == kPrefilled ? prefilled : r.menu == kStripped ? stripped : plain;
         sheet.AddPage(&page);
         sheet.EnableAppWindow(r.icon);
         sheet.EnableAppWindow(128); // later calls change nothing
@@ -94,6 +119,12 @@ TEST(PropSheetBaseTest, AppWindowModeAddsItsMenuOnceAndRunsAbout)
         EXPECT_EQ(app.m_about, aboutBefore + 1);
         EXPECT_EQ(seen.minimize, 1);
         EXPECT_EQ(seen.restore, 1);
+        if (r.menu == kStripped) {
+            // Put in by the base with its own texts: Minimize at position 1,
+            // then Restore at 0 (which moves Minimize to 2).
+            EXPECT_EQ("0 &Restore", seen.restoreItem);
+            EXPECT_EQ("2 Mi&nimize", seen.minimizeItem);
+        }
         EXPECT_EQ(seen.about, 1);
         EXPECT_EQ(seen.separatorsBeforeAbout, 1);
         EXPECT_EQ(seen.aboutText, "&About...");

@@ -24,27 +24,6 @@ void AppScope::SetStopSpooler(DWORD value)
     SHSetValueA(HKEY_LOCAL_MACHINE, key.c_str(), "Stop Spooler", REG_DWORD, &value, sizeof value);
 }
 
-StandInSettings::StandInSettings()
-{
-    SetEnvironmentVariableA("PORTIO_KEY", key.FullPath().c_str());
-}
-
-StandInSettings::~StandInSettings()
-{
-    SetEnvironmentVariableA("PORTIO_KEY", nullptr);
-}
-
-void StandInSettings::SetText(const char *name, const std::string &value)
-{
-    RegSetValueExA(key.Key(), name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
-                   static_cast<DWORD>(value.size() + 1));
-}
-
-void StandInSettings::SetDword(const char *name, DWORD value)
-{
-    RegSetValueExA(key.Key(), name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof value);
-}
-
 namespace {
 
 FakeSpooler *g_spooler;

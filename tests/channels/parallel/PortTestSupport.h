@@ -5,6 +5,7 @@
 #pragma once
 
 #include "applib/BxApp.h"
+#include "tests/support/PortStandIn.h"
 #include "tests/support/SystemCallOverride.h"
 
 #include <memory>
@@ -28,14 +29,7 @@ public:
 };
 
 // The stand-in's settings (PORTIO_KEY) for the life of the object.
-class StandInSettings {
-public:
-    StandInSettings();
-    ~StandInSettings();
-    void SetText(const char *name, const std::string &value);
-    void SetDword(const char *name, DWORD value);
-    tov::TempRegKey key;
-};
+typedef tov::PortStandIn StandInSettings;
 
 // A spooler service for the list's service-control calls: its state and
 // every call made, in order ("open manager", "stop", "start", ...).

@@ -131,6 +131,30 @@ TEST(CompressFile, ByteCountIncludesBufferedOutput)
     }
     EXPECT_TRUE(back == data);
     EXPECT_LE(reader.GetPosition64(), stream.size());
+
+    // Read a little of a long stream: the layer has fetched a whole buffer
+    // of input, and counts only what the output came from.
+    std::string longData = tov::MixedData(200000, 4);
+    auto *longInner = new CMemFile;
+    CCompressFile writer(longInner, CCompressFile::modeDeflate);
+    writer.Write(longData.data(), static_cast<UINT>(longData.size()));
+    writer.Flush();
+    const std::string longStream = MemBytes(*longInner);
+    auto *longSource = new CMemFile;
+    longSource->Write(longStream.data(), static_cast<UINT>(longStream.size()));
+    longSource->SeekToBegin();
+    CCompressFile partial(longSource, CCompressFile::modeInflate, 4096);
+    char some[500];
+    UINT taken = 0;
+    while (taken < sizeof some) {
+        UINT n = partial.Read(some + taken, sizeof some - taken);
+        ASSERT_NE(0u, n);
+        taken += n;
+    }
+    EXPECT_EQ(0, memcmp(some, longData.data(), sizeof some));
+    ASSERT_EQ(4096u, longSource->GetPosition());
+    EXPECT_GT(partial.GetPosition64(), 0u);
+    EXPECT_LT(partial.GetPosition64(), 4096u);
 }
 
 TEST(CompressFile, WrongDirectionAndDamagedInput)

@@ -13,6 +13,7 @@
 
 #include <string.h>
 
+#include <new>
 #include <string>
 
 using tov::Bytes;
@@ -198,7 +199,33 @@ TEST_F(HelperTest, ByteCounts)
 
     StringHelper readPlain(g_arcTypeVan);
     ASSERT_TRUE(readPlain.LoadFromFile(Path("b.qdv").c_str()));
-    EXPECT_EQ(9u + 11u, readPlain.count); // what the payload took, not what was fetched
+    EXPECT_EQ(9u + 11u, readPlain.count);
+
+    // Loading, the count is what the payload took, not what the archive
+    // fetched into its buffer: read halfway, the rest is fetched already.
+    struct Halfway : CArcHelper {
+        Halfway() : CArcHelper(g_arcTypeVan) { m_bCompress = FALSE; }
+        BOOL Body(CArcArchive &ar) override
+        {
+            CString first = "0123456789", second = "abcdefghijklmnopqrstuvwxyz";
+            if (ar.IsStoring()) {
+                WriteArcString(ar, first);
+                WriteArcString(ar, second);
+                return TRUE;
+            }
+            ReadArcString(ar, first);
+            fetched = ar.GetFileByteCount();
+            count = ar.GetByteCount();
+            ReadArcString(ar, second);
+            return TRUE;
+        }
+        ULONGLONG fetched = 0, count = 0;
+    };
+    Halfway storeHalf, loadHalf;
+    ASSERT_TRUE(storeHalf.StoreToFile(Path("h.qdv").c_str()));
+    ASSERT_TRUE(loadHalf.LoadFromFile(Path("h.qdv").c_str()));
+    EXPECT_EQ(9u + 11u + 27u, loadHalf.fetched);
+    EXPECT_EQ(9u + 11u, loadHalf.count);
 
     StringHelper packed(g_arcTypeVan, "0123456789");
     ASSERT_TRUE(packed.StoreToFile(Path("c.qdv").c_str()));
@@ -228,6 +255,82 @@ TEST_F(HelperTest, FailedBodyDeletesTheFileButNotOnARemoteChannel)
     EXPECT_FALSE(remote.StoreToNetwork(channel));
     EXPECT_TRUE(deleted);
     EXPECT_EQ(2u, boxes.Count());
+}
+
+// Running out of memory anywhere in a transfer is one "Out of memory."
+// message; the channel is deleted and a stored file removed.
+TEST_F(HelperTest, OutOfMemoryIsReportedOnceAndCleanedUp)
+{
+    struct Hungry : StringHelper {
+        Hungry() : StringHelper(g_arcTypeVan) {}
+        BOOL Body(CArcArchive &ar) override
+        {
+            if (ar.IsStoring())
+                WriteArcString(ar, "half");
+            throw std::bad_alloc();
+        }
+    };
+    // A channel that runs out of memory in one of its operations.
+    struct HungryChannel : tov::ScriptedChannel {
+        explicit HungryChannel(char where) : at(where) {}
+        UINT Read(void *p, UINT n) override
+        {
+            Starve('r');
+            return ScriptedChannel::Read(p, n);
+        }
+        void Write(const void *p, UINT n) override
+        {
+            Starve('w');
+            ScriptedChannel::Write(p, n);
+        }
+        void Close() override
+        {
+            Starve('c');
+            ScriptedChannel::Close();
+        }
+        void Starve(char here) const
+        {
+            if (here == at)
+                throw std::bad_alloc();
+        }
+        char at;
+    };
+    {
+        Hungry writer;
+        EXPECT_FALSE(writer.StoreToFile(Path("hungry.qdv").c_str()));
+        EXPECT_FALSE(tov::FileExists(Path("hungry.qdv")));
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_EQ("Out of memory.", boxes.LastText());
+    }
+    {
+        StringHelper good(g_arcTypeVan);
+        ASSERT_TRUE(good.StoreToFile(Path("good.qdv").c_str()));
+        Hungry reader;
+        EXPECT_FALSE(reader.LoadFromFile(Path("good.qdv").c_str()));
+        ASSERT_EQ(2u, boxes.Count());
+        EXPECT_EQ("Out of memory.", boxes.LastText());
+    }
+    const struct {
+        char at;
+        bool storing;
+        const char *text;
+    } channels[] = {
+        {'w', true, "Out of memory."},
+        {'c', true, "Out of memory."},
+        // Reading the header: reported as a header that could not be read.
+        {'r', false, "Invalid Tovanel file header"},
+    };
+    for (const auto &c : channels) {
+        boxes.Clear();
+        auto *channel = new HungryChannel(c.at);
+        bool deleted = false;
+        channel->deleted = &deleted;
+        StringHelper helper(g_arcTypeRuleSet);
+        EXPECT_FALSE(c.storing ? helper.StoreToNetwork(channel) : helper.LoadFromNetwork(channel)) << c.at;
+        EXPECT_TRUE(deleted) << c.at;
+        ASSERT_EQ(1u, boxes.Count()) << c.at;
+        EXPECT_EQ(c.text, boxes.LastText()) << c.at;
+    }
 }
 
 TEST(ReportTransferError, MapsEachFailureToOneMessage)

@@ -77,19 +77,28 @@ TEST(SpanFile, TwentyFiveBytesInVolumesOfTen)
     EXPECT_EQ(static_cast<UINT>(MB_OKCANCEL), boxes.Boxes()[0].type & MB_TYPEMASK);
 }
 
-TEST(SpanFile, EmptyVolumeDoesNotEndReading)
+// Empty volumes do not end reading. A reader that makes sure nothing
+// follows its data (a quiet end) finds the end at the end of the current
+// volume, asking for no disk and opening no other volume (a longer file of
+// that name may have left one behind).
+TEST(SpanFile, EmptyVolumeDoesNotEndReadingAndAQuietEndAsksNothing)
 {
     tov::TempDir dir;
-    tov::MessageBoxCapture boxes(IDCANCEL);
     ASSERT_TRUE(tov::WriteFileBytes(dir / "e.qdv", "0123456789"));
     ASSERT_TRUE(tov::WriteFileBytes(dir / "e_2.qdv", ""));
     ASSERT_TRUE(tov::WriteFileBytes(dir / "e_3.qdv", ""));
     ASSERT_TRUE(tov::WriteFileBytes(dir / "e_4.qdv", "abcde"));
-    CSpanFile span(nullptr, ReadFlags, 10);
-    ASSERT_TRUE(span.Open((dir / "e.qdv").c_str(), ReadFlags));
-    EXPECT_EQ("0123456789abcde", ReadAll(span, 15));
-    EXPECT_EQ(15u, span.GetPosition64());
-    EXPECT_EQ(0u, boxes.Count());
+    for (BOOL quiet : {FALSE, TRUE}) {
+        tov::MessageBoxCapture boxes(IDCANCEL);
+        CSpanFile span(nullptr, ReadFlags, 10);
+        ASSERT_TRUE(span.Open((dir / "e.qdv").c_str(), ReadFlags));
+        EXPECT_EQ("01234", ReadAll(span, 5));
+        span.SetEndIsQuiet(quiet);
+        EXPECT_EQ(quiet ? "56789" : "56789abcde", ReadAll(span, 10)) << quiet;
+        EXPECT_EQ(quiet ? 10u : 15u, span.GetPosition64());
+        EXPECT_EQ(0, span.GetVolumeNumber() * quiet);
+        EXPECT_EQ(0u, boxes.Count()) << quiet;
+    }
 }
 
 TEST(SpanFile, ZeroVolumeSizeIsRefused)

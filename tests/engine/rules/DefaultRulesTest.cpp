@@ -144,8 +144,12 @@ TEST(BuiltinRules, FilesOnlyLeavesOutEveryRegistryBranch)
     EXPECT_STREQ("<All>", reg->GetAt(0)->GetName());
     EXPECT_EQ(0, reg->GetAt(0)->GetInclude());
     CTypeRuleSet *disk = set->FindTypeRuleSet(100);
-    ASSERT_EQ(4, disk->GetCount());
+    ASSERT_EQ(5, disk->GetCount());
     EXPECT_STREQ("AppData", disk->GetAt(3)->GetName());
+    // No shortcuts, wherever they lie.
+    EXPECT_STREQ("<Before All>", disk->GetAt(4)->GetName());
+    ASSERT_EQ(1, disk->GetAt(4)->GetRules().GetCount());
+    EXPECT_STREQ("Ignore Shortcuts", disk->GetAt(4)->GetRules().GetAt(0)->GetName());
 }
 
 } // namespace

@@ -145,9 +145,15 @@ TEST_F(RuleSetRefTest, CopiesAndAssignToItself)
     EXPECT_EQ(body, Body(copy.GetRuleSet()));
     EXPECT_EQ(ref.GetAddOns(), copy.GetAddOns());
 
+    // Assigning a reference to itself changes nothing: the held rule set
+    // stays the very object that others may point at.
     CRuleSetRef &alias = ref;
+    const CGlobalRuleSet *held = ref.GetRuleSet();
+    const CTypeRuleSet *heldType = held->FindTypeRuleSet(RULE_TYPE_REGISTRY);
     ref.Assign(alias);
+    EXPECT_EQ(held, ref.GetRuleSet());
     ASSERT_NE(nullptr, ref.GetRuleSet());
+    EXPECT_EQ(heldType, ref.GetRuleSet()->FindTypeRuleSet(RULE_TYPE_REGISTRY));
     EXPECT_EQ(body, Body(ref.GetRuleSet()));
     EXPECT_STREQ("C:\\Rules\\Base.qdr", ref.GetBase());
     ASSERT_EQ(1u, ref.GetAddOns().size());

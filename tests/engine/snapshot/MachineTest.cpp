@@ -11,6 +11,7 @@
 #include "engine/snapshot/TreeRoot.h"
 
 #include "applib/BxApp.h"
+#include "engine/tasks/services/PathMap.h"
 #include "servers/contract/BxContract.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/TestSupport.h"
@@ -242,6 +243,65 @@ TEST_F(Identity, GoodIdNamesAndFriendlyNameWrittenBack)
     ASSERT_TRUE(again.LoadIdentity());
     EXPECT_STREQ("LAB pc", again.GetName());
     EXPECT_EQ("LAB pc", Get("Friendly Name"));
+}
+
+// The unload's path mapping makes the target folder of this computer and
+// takes its short form; this computer is told by its identity, so a copy
+// of it read from a van (flag 0) is this computer too, and a computer of
+// another identity is not.
+TEST_F(Identity, PathMappingMakesTheTargetOfThisComputerByIdentity)
+{
+    Set("ID", "{0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9}");
+    CMachine thisPc;
+    ASSERT_TRUE(thisPc.LoadIdentity());
+    CMachine copy, other;
+    copy.m_identity = thisPc.m_identity;
+    other.m_identity = thisPc.m_identity;
+    other.m_identity.Data4[7] ^= 1;
+    EXPECT_TRUE(thisPc.IsThisComputer());
+    EXPECT_TRUE(copy.IsThisComputer());
+    EXPECT_EQ(0, copy.m_bThisComputer);
+    EXPECT_FALSE(other.IsThisComputer());
+
+    CDiskTreeType disk;
+    tov::TempDir drive{tov::SecondDrive()};
+    tov::TempDir oldDir;
+    const std::string oldLong = oldDir / "Old Long Folder Name";
+    ASSERT_TRUE(tov::MakeDirs(oldLong));
+    CMachine oldPc;
+    CTreeRoot *oldRoot = CTreeRoot::Create(&oldPc);
+    oldRoot->Init(&disk, "Disk", 3, CTreeRoot::stateLoaded);
+    oldPc.AddTreeRoot(oldRoot);
+    CTreeBranch *oldBranch = disk.NewBranch(oldRoot, 9, oldLong.c_str(), TRUE, "Old");
+    oldRoot->GetBranches().Add(oldBranch);
+    ASSERT_STRNE("", oldBranch->GetShortBasePath()) << "the old folder has an 8.3 form";
+    const struct {
+        CMachine *target;
+        const char *folder;
+        bool made;
+    } cases[] = {{&thisPc, "This Long Folder Name", true},
+                 {&copy, "Copy Long Folder Name", true},
+                 {&other, "Other Long Folder Name", false}};
+    for (const auto &c : cases) {
+        const std::string newLong = drive / c.folder;
+        CTreeRoot *newRoot = CTreeRoot::Create(c.target);
+        newRoot->Init(&disk, "Disk", 3, CTreeRoot::stateLoaded);
+        c.target->AddTreeRoot(newRoot);
+        CTreeBranch *newBranch = disk.NewBranch(newRoot, 9, newLong.c_str(), FALSE, "New");
+        newRoot->GetBranches().Add(newBranch);
+        CPathMap map;
+        disk.AddPathMapping(map, oldBranch, newBranch);
+        ASSERT_EQ(2u, map.GetCount()) << c.folder;
+        ASSERT_TRUE(map.Lookup(oldBranch->GetShortBasePath())) << c.folder;
+        EXPECT_EQ(c.made, tov::FileExists(newLong)) << c.folder;
+        char shortNew[MAX_PATH] = "";
+        if (c.made) {
+            ASSERT_GT(GetShortPathNameA(newLong.c_str(), shortNew, sizeof shortNew), 0u);
+        }
+        // Another computer's target: its own short form, or its long path.
+        EXPECT_STRCASEEQ(c.made ? shortNew : newLong.c_str(), *map.Lookup(oldBranch->GetShortBasePath()))
+            << c.folder;
+    }
 }
 
 TEST(FriendlyName, FromTheComputerName)

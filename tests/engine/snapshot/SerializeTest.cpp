@@ -126,6 +126,9 @@ TEST(SerializeTest, SubtreeWithoutChildrenLoadedIsItsDataAlone)
     EXPECT_EQ('X', next);
 }
 
+// A record with more children than it announced cannot be told here: its
+// surplus is what the reader takes next. The snapshot file refuses the bytes
+// left after its last record (SnapshotFile.ExactBytes).
 TEST(SerializeTest, DamagedCountsAreRejected)
 {
     const std::string head = S("K") + C(0); // a registry key's own data
@@ -144,8 +147,6 @@ TEST(SerializeTest, DamagedCountsAreRejected)
          CArchiveException::badIndex},
         {"a leaf where only subtrees were announced", head + C(1) + C(0) + C(2) + leaf + std::string(8, '\0'),
          CArchiveException::badIndex},
-        {"more children than announced", head + C(0) + C(1) + C(2) + leaf + C(2) + leaf + C(3) + key,
-         -1 /* the surplus is simply not read */},
         {"fewer children than announced", head + C(0) + C(2) + C(2) + leaf, CArchiveException::endOfFile},
     };
     for (const Case &c : cases) {
@@ -157,7 +158,7 @@ TEST(SerializeTest, DamagedCountsAreRejected)
     }
 }
 
-TEST(SerializeTest, UnknownTreeTypesAreDamagedFiles)
+TEST(SerializeTest, UnknownTreeTypesAndTooManyTaskBranchesAreDamaged)
 {
     DiskType disk;
     const std::string rootRecord = S("Disk") + C(3) + C(77) + C(0);
@@ -184,6 +185,19 @@ TEST(SerializeTest, UnknownTreeTypesAreDamagedFiles)
         EXPECT_EQ(CArchiveException::badIndex,
                   tov::RaisedCause<CArchiveException>(
                       [&] { list2.Serialize(bad.Load(C(1) + C(TREETYPE_REGISTRY) + branch), &machine); }));
+
+        // A task's list holds at most 1024 branches, also when every record is there.
+        const std::string tiny = C(TREETYPE_DISK) + S("") + C(3) + S("") + S("") + C(0x20) + S("");
+        for (DWORD n : {1024u, 1025u}) {
+            std::string bytes = "\xFE" + std::string(1, static_cast<char>(n & 0xFF)) + C(n >> 8);
+            for (DWORD i = 0; i < n; ++i)
+                bytes += tiny;
+            MemArchive mem;
+            CTreeBranchList many;
+            int cause = tov::RaisedCause<CArchiveException>([&] { many.Serialize(mem.Load(bytes), &machine); });
+            EXPECT_EQ(n > 1024 ? CArchiveException::badIndex : -1, cause) << n;
+            EXPECT_EQ(n > 1024 ? 0u : 1024u, many.GetCount()) << n;
+        }
     }
 }
 

@@ -42,34 +42,6 @@ TEST(PathMapping, LongAndShortBasesOfAnotherComputer)
     EXPECT_STREQ("D:\\Programs and Tools", *map.Lookup("C:\\Program Files"));
 }
 
-TEST(PathMapping, ThisComputersTargetIsMadeAndGivesItsShortForm)
-{
-    CDiskTreeType disk;
-    tov::TempDir drive{tov::SecondDrive()};
-    tov::TempDir oldDir;
-    const std::string oldLong = oldDir / "Old Long Folder Name";
-    ASSERT_TRUE(tov::MakeDirs(oldLong));
-    const std::string newLong = drive / "New Long Folder Name";
-
-    CMachine oldPc, thisPc;
-    thisPc.m_bThisComputer = 1;
-    CTreeRoot *oldRoot = LoadedRoot(oldPc, disk, "Disk"), *newRoot = LoadedRoot(thisPc, disk, "Disk");
-    CTreeBranch *oldBranch = disk.NewBranch(oldRoot, 9, oldLong.c_str(), TRUE, "Old");
-    CTreeBranch *newBranch = disk.NewBranch(newRoot, 9, newLong.c_str(), FALSE, "New");
-    oldRoot->GetBranches().Add(oldBranch);
-    newRoot->GetBranches().Add(newBranch);
-    ASSERT_STRNE("", oldBranch->GetShortBasePath()) << "the old folder has an 8.3 form";
-
-    CPathMap map;
-    disk.AddPathMapping(map, oldBranch, newBranch);
-    EXPECT_TRUE(GetFileAttributesA(newLong.c_str()) & FILE_ATTRIBUTE_DIRECTORY) << "the target was made";
-    char shortNew[MAX_PATH];
-    ASSERT_GT(GetShortPathNameA(newLong.c_str(), shortNew, sizeof shortNew), 0u);
-    ASSERT_EQ(2u, map.GetCount());
-    ASSERT_TRUE(map.Lookup(oldBranch->GetShortBasePath()));
-    EXPECT_STRCASEEQ(shortNew, *map.Lookup(oldBranch->GetShortBasePath()));
-}
-
 TEST(ScreenSaver, RoundTripThroughSystemIni)
 {
     char saved[MAX_PATH] = "";

@@ -2,6 +2,8 @@
 // the module count, CopyTo, Seek, the in-memory leaf and the task allocator.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <set>
 #include <string.h>
 
@@ -495,6 +497,7 @@ TEST_F(ServerCoreTest, EveryReturnedBlockIsTheTaskAllocatorsAndFailuresLeakNothi
     spy.Disarm();
     ASSERT_EQ(4u, fetched);
     EXPECT_EQ(8u, spy.Live());
+    const std::wstring first = recs[0].pwcsName;
     for (BXTREEINFO &rec : recs) {
         EXPECT_TRUE(spy.Owns(rec.pwcsName));
         EXPECT_TRUE(spy.Owns(rec.pProp));
@@ -512,6 +515,10 @@ TEST_F(ServerCoreTest, EveryReturnedBlockIsTheTaskAllocatorsAndFailuresLeakNothi
     spy.Disarm();
     EXPECT_EQ(0u, fetched);
     EXPECT_EQ(0u, spy.Live());
+    // The cursor stays where the failed call found it.
+    ASSERT_EQ(S_OK, e->Next(1, recs, &fetched));
+    EXPECT_EQ(first, recs[0].pwcsName);
+    BxFreeTreeInfo(&recs[0]);
 
     BXTREEINFO info;
     memset(&info, 0xCC, sizeof info);

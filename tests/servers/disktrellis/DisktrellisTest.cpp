@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "tests/support/ImportPatch.h"
 #include "tests/support/ServerClient.h"
 #include "tests/support/ServerFixture.h"
 #include "tests/support/TestSupport.h"
@@ -72,6 +73,57 @@ FILETIME Time(DWORD high, DWORD low)
     FILETIME t = {low, high};
     return t;
 }
+
+// Windows refuses to write over or delete a read-only file, also for an
+// administrator; Wine running as root does not. For the life of the object
+// Disktrellis's own calls get Windows' answer, so its retries run; names in
+// "locked" are refused whatever their attributes (a file the user may not
+// change), so the retry fails too.
+class StrictReadOnly {
+public:
+    explicit StrictReadOnly(std::set<std::string> locked = {})
+        : m_create(Module(), "kernel32.dll", "CreateFileA", reinterpret_cast<void *>(&Create)),
+          m_delete(Module(), "kernel32.dll", "DeleteFileA", reinterpret_cast<void *>(&Delete)),
+          m_remove(Module(), "kernel32.dll", "RemoveDirectoryA", reinterpret_cast<void *>(&Remove))
+    {
+        s_locked = std::move(locked);
+        s_refusals = 0;
+    }
+    ~StrictReadOnly() { s_locked.clear(); }
+    bool IsActive() const { return m_create.IsActive() && m_delete.IsActive() && m_remove.IsActive(); }
+    static int Refusals() { return s_refusals; }
+
+private:
+    static HMODULE Module() { return GetModuleHandleA("Disktrellis.dll"); }
+    static bool Refused(LPCSTR name, bool changes)
+    {
+        DWORD attributes = GetFileAttributesA(name);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !changes)
+            return false;
+        if (!(attributes & FILE_ATTRIBUTE_READONLY) && !s_locked.count(name))
+            return false;
+        ++s_refusals;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return true;
+    }
+    static HANDLE WINAPI Create(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES sa,
+                                    DWORD disposition, DWORD flags, HANDLE templ)
+    {
+        bool changes = (access & (GENERIC_WRITE | GENERIC_ALL)) || disposition == CREATE_ALWAYS ||
+                       disposition == TRUNCATE_EXISTING;
+        if (Refused(name, changes))
+            return INVALID_HANDLE_VALUE;
+        return CreateFileA(name, access, share, sa, disposition, flags, templ);
+    }
+    static BOOL WINAPI Delete(LPCSTR name) { return !Refused(name, true) && DeleteFileA(name); }
+    static BOOL WINAPI Remove(LPCSTR name) { return !Refused(name, true) && RemoveDirectoryA(name); }
+
+    tov::ImportPatch m_create, m_delete, m_remove;
+    static std::set<std::string> s_locked;
+    static int s_refusals;
+};
+std::set<std::string> StrictReadOnly::s_locked;
+int StrictReadOnly::s_refusals;
 
 class Disktrellis : public tov::ServerFixture {
 protected:
@@ -242,14 +294,66 @@ TEST_F(Disktrellis, CreatedFileTakesTheBlocksAttributesAndTimes)
     EXPECT_TRUE(tov::ReadFileBytes(path, &bytes));
     EXPECT_EQ("payload", bytes);
 
-    // Created again over the read-only file: replaced (the attribute is
-    // cleared for the retry where the system refuses the first try).
+    // Created again over the read-only file, which the system refuses:
+    // the attribute is cleared for one retry, and the file is replaced.
     {
+        StrictReadOnly strict;
+        ASSERT_TRUE(strict.IsActive());
         Ptr<IBxLeaf> leaf;
         ASSERT_EQ(S_OK, CreateLeaf(m_dir.Path(), "made.txt", 0x1021, nullptr, &leaf));
+        EXPECT_EQ(1, StrictReadOnly::Refusals());
     }
     EXPECT_TRUE(tov::ReadFileBytes(path, &bytes));
     EXPECT_EQ("", bytes);
+    EXPECT_FALSE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY);
+
+    // When the retry is refused as well, the file keeps its attribute.
+    ASSERT_TRUE(tov::WriteFileBytes(path, "kept"));
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        StrictReadOnly strict({path});
+        Ptr<IBxLeaf> leaf;
+        EXPECT_EQ(STG_E_ACCESSDENIED, CreateLeaf(m_dir.Path(), "made.txt", 0x1021, nullptr, &leaf));
+        EXPECT_EQ(2, StrictReadOnly::Refusals());
+    }
+    EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(tov::ReadFileBytes(path, &bytes));
+    EXPECT_EQ("kept", bytes);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A received block's attribute word reaches the file only with its
+// attribute bits: the FILE_FLAG_* bits that share the word never change how
+// the file is opened (deleted on close, overlapped, unbuffered).
+TEST_F(Disktrellis, BlockFlagsNeverReachTheOpen)
+{
+    const struct {
+        const char *name;
+        DWORD flag;
+    } cases[] = {
+        {"delete-on-close", FILE_FLAG_DELETE_ON_CLOSE},
+        {"overlapped", FILE_FLAG_OVERLAPPED},
+        {"no-buffering", FILE_FLAG_NO_BUFFERING},
+        {"write-through and backup", FILE_FLAG_WRITE_THROUGH | FILE_FLAG_BACKUP_SEMANTICS},
+        {"posix and random access", FILE_FLAG_POSIX_SEMANTICS | FILE_FLAG_RANDOM_ACCESS},
+    };
+    for (const auto &c : cases) {
+        BXDISKPROPS block = {};
+        block.dwAttributes = FILE_ATTRIBUTE_HIDDEN | c.flag;
+        std::string name = std::string(c.name) + ".txt";
+        {
+            Ptr<IBxLeaf> leaf;
+            ASSERT_EQ(S_OK, CreateLeaf(m_dir.Path(), name.c_str(), 0x1021, &block, &leaf)) << c.name;
+            Ptr<IStream> stream;
+            ASSERT_EQ(S_OK, leaf->QueryInterface(IID_IStream, reinterpret_cast<void **>(&stream)));
+            EXPECT_EQ(S_OK, tov::WriteAll(stream, "payload")) << c.name;
+        }
+        std::string bytes = "garbage";
+        EXPECT_TRUE(tov::ReadFileBytes(m_dir / name, &bytes)) << c.name;
+        EXPECT_EQ("payload", bytes) << c.name;
+        DWORD attributes = GetFileAttributesA((m_dir / name).c_str());
+        EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN)) << c.name;
+    }
 }
 
 TEST_F(Disktrellis, BlockSizes)
@@ -358,8 +462,24 @@ TEST_F(Disktrellis, Deletes)
     tov::WriteFileBytes(m_dir / "ro.txt", "x");
     SetFileAttributesA((m_dir / "ro.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     std::wstring base = tov::Wide(m_dir.Path());
-    EXPECT_EQ(S_OK, m_manager->DeleteBxLeaf(L"ro.txt", base.c_str(), 0));
+    {
+        // The system refuses the read-only file; the retry without the
+        // attribute deletes it.
+        StrictReadOnly strict;
+        ASSERT_TRUE(strict.IsActive());
+        EXPECT_EQ(S_OK, m_manager->DeleteBxLeaf(L"ro.txt", base.c_str(), 0));
+        EXPECT_EQ(1, StrictReadOnly::Refusals());
+    }
     EXPECT_FALSE(tov::FileExists(m_dir / "ro.txt"));
+    tov::WriteFileBytes(m_dir / "locked.txt", "x");
+    SetFileAttributesA((m_dir / "locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    {
+        StrictReadOnly strict({m_dir / "locked.txt"});
+        EXPECT_EQ(STG_E_ACCESSDENIED, m_manager->DeleteBxLeaf(L"locked.txt", base.c_str(), 0));
+        EXPECT_EQ(2, StrictReadOnly::Refusals());
+    }
+    EXPECT_TRUE(GetFileAttributesA((m_dir / "locked.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesA((m_dir / "locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(STG_E_FILENOTFOUND, m_manager->DeleteBxLeaf(L"ro.txt", base.c_str(), 0));
     EXPECT_EQ(STG_E_FILENOTFOUND, m_manager->DeleteBxTree(tov::Wide(m_dir / "full").c_str(), 0));
     Ptr<IBxTree> full;

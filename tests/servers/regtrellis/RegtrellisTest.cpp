@@ -11,9 +11,12 @@
 #include <fstream>
 #include <map>
 
+#include "tests/support/ImportPatch.h"
 #include "tests/support/ServerClient.h"
 #include "tests/support/ServerFixture.h"
 #include "tests/support/TestSupport.h"
+
+#include <set>
 
 namespace {
 
@@ -279,6 +282,45 @@ TEST_F(Regtrellis, KeyRecordsCarryTheirLastWriteTime)
     EXPECT_EQ(nullptr, stat.pwcsName);
 }
 
+// Keys and values are told by how they were listed: a value whose type
+// number is the key kind (217) is a leaf, read and written with that type.
+TEST_F(Regtrellis, ValueOfTheKeyKindsNumberIsALeaf)
+{
+    HKEY sub = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(m_fixture.Key(), "Sub", &sub));
+    RegCloseKey(sub);
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(m_fixture.Key(), "Odd", 0, BXREG_KIND_KEY,
+                                            reinterpret_cast<const BYTE *>("abc"), 3));
+    Ptr<IBxTree> tree;
+    ASSERT_EQ(S_OK, OpenTree(m_fixture.FullPath(), &tree));
+    std::vector<tov::TreeRecord> children = tov::ListChildren(tree);
+    ASSERT_EQ(2u, children.size());
+    EXPECT_EQ("Sub", children[0].name);
+    EXPECT_EQ(1u, children[0].type);
+    EXPECT_EQ("Odd", children[1].name);
+    EXPECT_EQ(2u, children[1].type);
+    EXPECT_EQ(3u, children[1].size);
+    EXPECT_EQ("k=217", KindText(children[1]));
+
+    Ptr<IBxLeaf> leaf;
+    ASSERT_EQ(S_OK, tree->OpenBxLeaf(L"Odd", nullptr, STGM_SHARE_DENY_WRITE, 0, &leaf));
+    tov::TreeRecord info = tov::InfoOf(leaf);
+    EXPECT_EQ(2u, info.type);
+    EXPECT_EQ("k=217", KindText(info));
+
+    // Written back from its block, it keeps the number.
+    BXREGPROPS block = {};
+    block.dwKind = BXREG_KIND_KEY;
+    {
+        Ptr<IBxLeaf> made;
+        ASSERT_EQ(S_OK, tree->CreateBxLeaf(L"Made", 0x1021, sizeof block, reinterpret_cast<BYTE *>(&block), &made));
+        EXPECT_EQ(2u, tov::InfoOf(made).type);
+    }
+    DWORD type = 0;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(m_fixture.Key(), "Made", nullptr, &type, nullptr, nullptr));
+    EXPECT_EQ(static_cast<DWORD>(BXREG_KIND_KEY), type);
+}
+
 TEST_F(Regtrellis, ValuesAreWrittenWithTheirTypes)
 {
     Ptr<IBxTree> tree;
@@ -396,6 +438,101 @@ TEST_F(Regtrellis, VanishedSubkeyIsSkippedNotListedNameless)
     ASSERT_EQ(2u, children.size());
     EXPECT_EQ("One", children[0].name);
     EXPECT_EQ("Three", children[1].name);
+}
+
+// A user without rights to change the keys of HKEY_USERS, as on Windows for
+// an account that may not write there (the test computer runs as an
+// administrator and refuses nothing): for the life of the object,
+// Regtrellis's opens of HKEY_USERS, of any key below it or through a handle
+// of one that ask to change them are refused. With "unlisted", HKEY_USERS
+// cannot be read either.
+class ReadOnlyUsers {
+public:
+    explicit ReadOnlyUsers(bool unlisted = false)
+        : m_open(Module(), "advapi32.dll", "RegOpenKeyExA", reinterpret_cast<void *>(&Open)),
+          m_create(Module(), "advapi32.dll", "RegCreateKeyExA", reinterpret_cast<void *>(&Create))
+    {
+        s_unlisted = unlisted;
+        s_refusals = 0;
+    }
+    ~ReadOnlyUsers() { s_handles.clear(); }
+    bool IsActive() const { return m_open.IsActive() && m_create.IsActive(); }
+    static int Refusals() { return s_refusals; }
+
+private:
+    static HMODULE Module() { return GetModuleHandleA("Regtrellis.dll"); }
+    static bool Refused(HKEY key, REGSAM access)
+    {
+        if (key != HKEY_USERS && !s_handles.count(key))
+            return false;
+        if (!s_unlisted && !(access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)))
+            return false;
+        ++s_refusals;
+        return true;
+    }
+    static LONG WINAPI Open(HKEY key, LPCSTR sub, DWORD options, REGSAM access, PHKEY result)
+    {
+        if (Refused(key, access))
+            return ERROR_ACCESS_DENIED;
+        LONG rc = RegOpenKeyExA(key, sub, options, access, result);
+        if (rc == ERROR_SUCCESS && (key == HKEY_USERS || s_handles.count(key)))
+            s_handles.insert(*result);
+        return rc;
+    }
+    static LONG WINAPI Create(HKEY key, LPCSTR sub, DWORD reserved, LPSTR cls, DWORD options, REGSAM access,
+                              LPSECURITY_ATTRIBUTES sa, PHKEY result, LPDWORD disposition)
+    {
+        if (Refused(key, access | KEY_CREATE_SUB_KEY))
+            return ERROR_ACCESS_DENIED;
+        return RegCreateKeyExA(key, sub, reserved, cls, options, access, sa, result, disposition);
+    }
+
+    tov::ImportPatch m_open, m_create;
+    static bool s_unlisted;
+    static int s_refusals;
+    static std::set<HKEY> s_handles;
+};
+bool ReadOnlyUsers::s_unlisted;
+int ReadOnlyUsers::s_refusals;
+std::set<HKEY> ReadOnlyUsers::s_handles;
+
+// Without rights to change it, "Current User" is still the user's own key
+// (never the default profile), read for a snapshot; a value cannot be
+// written into it.
+TEST_F(Regtrellis, CurrentUserIsTheUsersOwnKeyWithoutRightsToChangeIt)
+{
+    const std::string sid = TokenSid();
+    ASSERT_TRUE(tov::KeyExists(HKEY_USERS, sid));
+    ReadOnlyUsers readOnly;
+    ASSERT_TRUE(readOnly.IsActive());
+    Ptr<IBxTreeMgr> manager;
+    ASSERT_EQ(S_OK, m_dll.Create(CLSID_Regtrellis, IID_IBxTreeMgr, reinterpret_cast<void **>(&manager)));
+    SpecialList list = tov::ListSpecialTrees(manager);
+    EXPECT_EQ("HKEY_USERS\\" + sid, Find(list, "Current User"));
+    EXPECT_EQ("HKEY_USERS\\.DEFAULT", Find(list, "Default User"));
+    Ptr<IBxTree> user;
+    ASSERT_EQ(S_OK, manager->OpenBxTree(tov::Wide("HKEY_USERS\\" + sid).c_str(), nullptr, 0x20, nullptr, 0, &user));
+    bool software = false;
+    for (const tov::TreeRecord &child : tov::ListChildren(user))
+        software = software || lstrcmpiA(child.name.c_str(), "Software") == 0;
+    EXPECT_TRUE(software);
+    Ptr<IBxLeaf> leaf;
+    EXPECT_EQ(STG_E_PATHNOTFOUND, user->CreateBxLeaf(L"TovanelProbe", 0x1021, 0, nullptr, &leaf));
+    EXPECT_GT(ReadOnlyUsers::Refusals(), 0);
+}
+
+// When HKEY_USERS cannot be read at all, the user's key is unknown: there is
+// no "Current User" (and no "Default User"), not the default profile.
+TEST_F(Regtrellis, NoCurrentUserWhenTheUsersCannotBeListed)
+{
+    ReadOnlyUsers unlisted(true);
+    ASSERT_TRUE(unlisted.IsActive());
+    Ptr<IBxTreeMgr> manager;
+    ASSERT_EQ(S_OK, m_dll.Create(CLSID_Regtrellis, IID_IBxTreeMgr, reinterpret_cast<void **>(&manager)));
+    SpecialList list = tov::ListSpecialTrees(manager);
+    EXPECT_EQ("<none>", Find(list, "Current User"));
+    EXPECT_EQ("<none>", Find(list, "Default User"));
+    EXPECT_NE("<none>", Find(list, "Time Zones"));
 }
 
 TEST_F(Regtrellis, SpecialTreesAreThoseOfThisComputer)

@@ -139,10 +139,17 @@ TEST_F(WindowFixture, StopAnsweredNoGoesOnYesStopsAtTheNextCheck)
     EXPECT_EQ(1, scope.Step());
     EXPECT_TRUE(IsWindow(wait.m_hWnd)) << "Stop never closes the window itself";
 
-    // Esc asks the same; Yes ends the operation at its next step.
+    // The Esc key, as it arrives while the operation pumps its messages,
+    // asks the same; Yes ends the operation at its next step.
     boxes.Answer(IDYES);
-    PostMessageA(wait.m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    ASSERT_TRUE(tov::PumpUntil([&] { return boxes.Count() == 2; }, 10000));
+    PostMessageA(GetDlgItem(wait.m_hWnd, IDCANCEL), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PostMessageA(GetDlgItem(wait.m_hWnd, IDCANCEL), WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    for (DWORD start = GetTickCount(); boxes.Count() < 2 && GetTickCount() - start < 10000;) {
+        wait.PumpMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    ASSERT_EQ(2u, boxes.Count());
+    EXPECT_EQ("Are you sure you want to stop this process?", boxes.LastText());
     EXPECT_EQ(0, wait.IsContinuing());
     EXPECT_EQ(0, scope.Step());
     EXPECT_TRUE(IsWindow(wait.m_hWnd));

@@ -186,19 +186,25 @@ TEST(ScreenSaverGuard, NestedSectionsSwitchOnce)
     EXPECT_TRUE(g_sets.empty());
 }
 
+BOOL RealSaverActive()
+{
+    BOOL active = 2;
+    EXPECT_TRUE(SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0));
+    return active;
+}
+
 TEST(ScreenSaverGuard, RealSwitchIsRestored)
 {
-    BOOL before = FALSE;
-    ASSERT_TRUE(SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &before, 0));
+    const BOOL original = RealSaverActive();
+    // On first, as on a computer whose user has a screen saver.
+    ASSERT_TRUE(SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, 0));
+    ASSERT_TRUE(RealSaverActive());
     {
         CScreenSaverGuard g(TRUE);
-        BOOL now = TRUE;
-        SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &now, 0);
-        EXPECT_FALSE(now);
+        EXPECT_FALSE(RealSaverActive());
     }
-    BOOL after = !before;
-    SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &after, 0);
-    EXPECT_EQ(before, after);
+    EXPECT_TRUE(RealSaverActive());
+    SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, original, nullptr, 0);
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+// What the wizard needs of the rest of the program. The wizard sits above
+// the Control Center, the project and the channels and never includes the
+// application: the application installs a host at start-up whose three
+// small interfaces reach the project (and this computer), the network list
+// dialog, and the application itself (its mode, its document templates,
+// the restart of Windows). Tests install fakes. The parallel ports are the
+// application's port list (CParallelPortList::GetApplicationList).
+#pragma once
+
+#include "platform/framework/window/FrameworkWnd.h"
+
+// The project and this computer.
+class IWizProject {
+public:
+    virtual ~IWizProject() = default;
+    // An undo van is on this computer and no undo runs.
+    virtual BOOL CanUndo() = 0;
+    // This computer's name.
+    virtual CString GetThisComputerName() = 0;
+    // Adds the copy totals of the fill task's journals of one tree type
+    // (100 disk, 114 registry); FALSE when the task has no journals of it.
+    virtual BOOL AddFillTotals(UINT nTreeType, ULONGLONG &bytes, ULONGLONG &leaves, ULONGLONG &trees) = 0;
+};
+
+// The network list: the computers that run Tovanel and are ready to serve.
+class IWizNetworkList {
+public:
+    virtual ~IWizNetworkList() = default;
+    // Shows the list modally; TRUE on OK with the chosen computer's name and
+    // the address it answered from.
+    virtual BOOL BrowseNetwork(CWnd *pParent, CString &name, CString &address) = 0;
+};
+
+// The kinds of document the wizard's file pages name.
+enum WizDocKind { wizDocSnapshot, wizDocVan };
+
+// The application.
+class IWizApp {
+public:
+    virtual ~IWizApp() = default;
+    // Started as the wizard (not the Control Center).
+    virtual BOOL IsWizardMode() = 0;
+    // The document template's filter extension (".qds").
+    virtual CString GetDocExtension(WizDocKind kind) = 0;
+    // The document template's open or save prompt, starting from path;
+    // TRUE with the chosen path when the user confirmed.
+    virtual BOOL PromptFileName(WizDocKind kind, BOOL bOpen, CString &path) = 0;
+    // Ends the Windows session (2 = restart); nonzero on success.
+    virtual BOOL ExitWindowsWithPrivilege(UINT uFlags) = 0;
+};
+
+struct CWizardHost {
+    IWizProject *pProject = nullptr;
+    IWizNetworkList *pNetworkList = nullptr;
+    IWizApp *pApp = nullptr;
+};
+
+// Installs the host (a part left null answers "nothing there": no undo,
+// no network list, the Control Center's mode, no prompt, no restart);
+// returns the previous one.
+CWizardHost SetWizardHost(const CWizardHost &host);
+// The installed host, every part set.
+const CWizardHost &GetWizardHost();

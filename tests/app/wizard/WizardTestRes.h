@@ -1,0 +1,1 @@
+#define IDD_TEST_ONE_TEXT 900
