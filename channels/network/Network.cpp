@@ -35,7 +35,8 @@ DWORD CNetwork::GetEndOfTransferTimeOut()
 
 CNetwork::CNetwork(UINT nBroadcastPort, UINT nCommandPort, UINT nDataPort)
     : m_pCommandSocket(nullptr), m_bDialogOpen(FALSE), m_dwLastSequence(0), m_pWizardPage(nullptr),
-      m_nBroadcastPort(nBroadcastPort), m_nCommandPort(nCommandPort), m_nDataPort(nDataPort), m_pHost(nullptr)
+      m_nBroadcastPort(nBroadcastPort), m_nCommandPort(nCommandPort), m_nDataPort(nDataPort), m_pHost(nullptr),
+      m_bPeerClosed(FALSE)
 {
     g_pNetwork = this;
 }
@@ -159,10 +160,18 @@ BOOL CNetwork::ConfirmPeer(LPCSTR lpszName, LPCSTR lpszAddress)
     return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+BOOL CNetwork::OnClose(CDataSocket *pSocket)
+{
+    if (pSocket && pSocket == m_pCommandSocket)
+        m_bPeerClosed = TRUE;
+    return FALSE;
+}
+
 BOOL CNetwork::ConnectBack(LPCSTR lpszKey, DWORD dwPort)
 {
     if (dwPort == 0 || dwPort > 0xFFFF)
         return FALSE;
+    m_bPeerClosed = FALSE;
     m_pCommandSocket = new CDataSocket(this);
     if (m_pCommandSocket->CreateAndConnect(m_nCommandPort, lpszKey, dwPort))
         return TRUE;
@@ -200,6 +209,9 @@ void CNetwork::AnswerConnectRequest(const MsMessage *pMessage, LPCSTR lpszKey)
     BOOL available = IsAvailable();
     if (available && !m_pWizardPage)
         available = ConfirmPeer(name, lpszKey);
+    // The other computer may have given up while the user was asked.
+    if (m_bPeerClosed)
+        available = FALSE;
     if (!m_pCommandSocket)
         return;
     try {

@@ -99,6 +99,9 @@ public:
 
     // B's side of discovery.
     void OnMessage(const MsMessage *pMessage, LPCSTR lpszSenderAddress) override;
+    // Notes that the peer closed the command connection (while the user is
+    // asked whether it may connect); the close stays unhandled.
+    BOOL OnClose(CDataSocket *pSocket) override;
     // The main frame's timer tick (mailslot mode).
     void Poll() { m_discovery.PollMailslot(); }
     DWORD GetPollInterval() const { return m_discovery.GetPollInterval(); }
@@ -138,6 +141,7 @@ protected:
     UINT m_nCommandPort;
     UINT m_nDataPort;
     CNetworkHost *m_pHost;
+    BOOL m_bPeerClosed;
 };
 
 // The application's network object (the last one made), or null.

@@ -190,6 +190,36 @@ TEST_F(Target, ThePromptNamesTheCallingComputerAndItsAddress)
     EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION), boxes.Boxes()[0].type);
 }
 
+// Looks for the serving dialog from inside whatever loop runs; a dialog
+// that stays is stopped, twice.
+bool g_served = false;
+void CALLBACK LookForServingDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (HWND dialog = tov::FindThreadWindow("Network Connection", false)) {
+        g_served = true;
+        tov::ClickButton(dialog, IDCANCEL);
+    }
+}
+
+TEST_F(Target, ACallerThatGaveUpDuringThePromptIsNotServed)
+{
+    tov::MessageBoxCapture boxes;
+    boxes.AnswerBy([&](const std::string &) {
+        // The other computer stops while the user reads the question.
+        back.last.reset();
+        tov::PumpUntil([] { return false; }, 300);
+        return IDYES;
+    });
+    g_served = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, &LookForServingDialog);
+    Send(500, MsConnectToMe, "OLD-PC");
+    EXPECT_TRUE(tov::PumpUntil([&] { return network->handled > 0; }));
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(g_served);
+    EXPECT_EQ(1u, boxes.Count());
+    EXPECT_EQ(nullptr, network->GetCommandSocket());
+}
+
 TEST_F(Target, PortsOutsideTheRangeAreNotConnectedTo)
 {
     tov::MessageBoxCapture boxes(IDNO);
