@@ -58,19 +58,12 @@ class NetworkInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(AfxSocketInit());
+        ASSERT_TRUE(network.Ready());
         timeOut = CDataSocket::GetDefaultTimeOut();
         endTimeOut = CNetwork::GetEndOfTransferTimeOut();
         CDataSocket::SetDefaultTimeOut(kTimeOut);
         CNetwork::SetEndOfTransferTimeOut(kTimeOut);
-        udpPort = tov::FreeUdpPort();
-        peerUdpPort = tov::FreeUdpPort();
-        network.reset(new CNetwork(udpPort, 0, 0));
-        network->SetHost(&host);
-        ASSERT_TRUE(network->Initialize());
-        network->GetDiscovery().SetDestinationPort(peerUdpPort);
-        network->GetDiscovery().SetBroadcastAddress("127.0.0.1");
-        values = {{"UDP", std::to_string(udpPort)}, {"PEERUDP", std::to_string(peerUdpPort)}};
+        values = {{"UDP", std::to_string(network.Port())}, {"PEERUDP", std::to_string(network.PeerPort())}};
     }
     void TearDown() override
     {
@@ -94,8 +87,7 @@ protected:
     static constexpr DWORD kTimeOut = 300;
     tov::NetworkApp app{"NetworkInput"};
     tov::FakeNetworkHost host;
-    UINT udpPort = 0, peerUdpPort = 0;
-    std::unique_ptr<CNetwork> network;
+    tov::LoopbackNetwork network{&host};
     std::map<std::string, std::string> values;
     DWORD timeOut = 0, endTimeOut = 0;
 };

@@ -10,6 +10,7 @@
 #include "channels/network/NetCallback.h"
 #include "channels/network/Network.h"
 #include "platform/framework/window/FrameworkWnd.h"
+#include "tests/support/ScriptedPeer.h"
 #include "tests/support/TestSupport.h"
 
 #include <functional>
@@ -97,6 +98,32 @@ struct SocketPair {
     LoopbackListener listener;
     std::unique_ptr<CDataSocket> client;
     std::unique_ptr<CDataSocket> server;
+};
+
+// The network object of a test on loopback: its datagrams come in on a free
+// port and go to the scripted peer's (another free port), and "every
+// computer" is loopback, never the real network.
+class LoopbackNetwork {
+public:
+    explicit LoopbackNetwork(CNetworkHost *pHost)
+        : m_nPort(FreeUdpPort()), m_nPeerPort(FreeUdpPort()), m_network(new CNetwork(m_nPort, 0, 0))
+    {
+        m_network->SetHost(pHost);
+        m_bReady = AfxSocketInit() && m_network->Initialize();
+        m_network->GetDiscovery().SetDestinationPort(m_nPeerPort);
+        m_network->GetDiscovery().SetBroadcastAddress("127.0.0.1");
+    }
+    bool Ready() const { return m_bReady != FALSE; }
+    CNetwork *operator->() const { return m_network.get(); }
+    CNetwork &operator*() const { return *m_network; }
+    // This computer's datagram port, and the peer's.
+    UINT Port() const { return m_nPort; }
+    UINT PeerPort() const { return m_nPeerPort; }
+
+private:
+    UINT m_nPort, m_nPeerPort;
+    std::unique_ptr<CNetwork> m_network;
+    BOOL m_bReady = FALSE;
 };
 
 } // namespace tov

@@ -50,12 +50,21 @@ const char WindowClass[] = "TovanelSocketNotify";
 // ends takes its window with it).
 thread_local CSocketNotifier *t_pNotifier = nullptr;
 
-void SetSockAddr(SOCKADDR_IN &addr, in_addr host, UINT nPort)
+// The address of a host (null: the one given) at the port; FALSE, with
+// WSAEINVAL, when the host does not resolve.
+BOOL MakeSockAddr(SOCKADDR_IN &addr, LPCSTR lpszHost, u_long defaultHost, UINT nPort)
 {
+    in_addr host;
+    host.s_addr = htonl(defaultHost);
+    if (lpszHost && !CAsyncSocket::ResolveAddress(lpszHost, &host)) {
+        WSASetLastError(WSAEINVAL);
+        return FALSE;
+    }
     memset(&addr, 0, sizeof addr);
     addr.sin_family = AF_INET;
     addr.sin_addr = host;
     addr.sin_port = htons(static_cast<u_short>(nPort));
+    return TRUE;
 }
 
 // The dotted address and port that getpeername or getsockname gives.
@@ -272,14 +281,10 @@ BOOL CAsyncSocket::AsyncSelect(long lEvent)
 
 BOOL CAsyncSocket::Bind(UINT nSocketPort, LPCSTR lpszSocketAddress)
 {
-    in_addr host;
-    host.s_addr = htonl(INADDR_ANY);
-    if (lpszSocketAddress && *lpszSocketAddress && !ResolveAddress(lpszSocketAddress, &host)) {
-        WSASetLastError(WSAEINVAL);
-        return FALSE;
-    }
     SOCKADDR_IN addr;
-    SetSockAddr(addr, host, nSocketPort);
+    if (!MakeSockAddr(addr, lpszSocketAddress && *lpszSocketAddress ? lpszSocketAddress : nullptr, INADDR_ANY,
+                      nSocketPort))
+        return FALSE;
     return Bind(reinterpret_cast<SOCKADDR *>(&addr), sizeof addr);
 }
 
@@ -327,13 +332,9 @@ BOOL CAsyncSocket::ResolveAddress(LPCSTR lpszHost, in_addr *pAddress)
 
 BOOL CAsyncSocket::Connect(LPCSTR lpszHostAddress, UINT nHostPort)
 {
-    in_addr host;
-    if (!ResolveAddress(lpszHostAddress, &host)) {
-        WSASetLastError(WSAEINVAL);
-        return FALSE;
-    }
     SOCKADDR_IN addr;
-    SetSockAddr(addr, host, nHostPort);
+    if (!MakeSockAddr(addr, lpszHostAddress ? lpszHostAddress : "", INADDR_ANY, nHostPort))
+        return FALSE;
     return Connect(reinterpret_cast<SOCKADDR *>(&addr), sizeof addr);
 }
 
@@ -396,14 +397,9 @@ int CAsyncSocket::SendTo(const void *lpBuf, int nBufLen, const SOCKADDR *lpSockA
 
 int CAsyncSocket::SendTo(const void *lpBuf, int nBufLen, UINT nHostPort, LPCSTR lpszHostAddress, int nFlags)
 {
-    in_addr host;
-    host.s_addr = htonl(INADDR_BROADCAST);
-    if (lpszHostAddress && !ResolveAddress(lpszHostAddress, &host)) {
-        WSASetLastError(WSAEINVAL);
-        return SOCKET_ERROR;
-    }
     SOCKADDR_IN addr;
-    SetSockAddr(addr, host, nHostPort);
+    if (!MakeSockAddr(addr, lpszHostAddress, INADDR_BROADCAST, nHostPort))
+        return SOCKET_ERROR;
     return SendTo(lpBuf, nBufLen, reinterpret_cast<SOCKADDR *>(&addr), sizeof addr, nFlags);
 }
 

@@ -56,16 +56,8 @@ class Peer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(AfxSocketInit());
-        udpPort = tov::FreeUdpPort();
-        peerUdpPort = tov::FreeUdpPort();
-        network.reset(new CNetwork(udpPort, 0, 0));
-        network->SetHost(&host);
-        ASSERT_TRUE(network->Initialize());
-        // This computer's datagrams go to the peer, and never beyond loopback.
-        network->GetDiscovery().SetDestinationPort(peerUdpPort);
-        network->GetDiscovery().SetBroadcastAddress("127.0.0.1");
-        values = {{"UDP", std::to_string(udpPort)}, {"PEERUDP", std::to_string(peerUdpPort)},
+        ASSERT_TRUE(network.Ready());
+        values = {{"UDP", std::to_string(network.Port())}, {"PEERUDP", std::to_string(network.PeerPort())},
                   {"READY", peer.Event("ready")}, {"GO", peer.Event("go")}};
     }
     void TearDown() override { EXPECT_FALSE(Watchdog::Fired()) << "a window had to be closed"; }
@@ -74,8 +66,7 @@ protected:
 
     tov::NetworkApp app{"PeerTest"};
     tov::FakeNetworkHost host;
-    UINT udpPort = 0, peerUdpPort = 0;
-    std::unique_ptr<CNetwork> network;
+    tov::LoopbackNetwork network{&host};
     tov::ScriptedPeer peer;
     std::map<std::string, std::string> values;
     Watchdog watchdog{60000};
