@@ -47,6 +47,13 @@ public:
         m_items.erase(m_items.begin() + static_cast<ptrdiff_t>(index));
         return p;
     }
+    // Puts p in the element's place; the caller owns the element taken out.
+    T *Replace(size_t index, T *p)
+    {
+        T *old = m_items[index];
+        m_items[index] = p;
+        return old;
+    }
     // Deletes every element (in order) and frees the storage.
     void Clear()
     {

@@ -10,6 +10,8 @@
 #include "engine/archive/ArcArchive.h"
 #include "engine/tasks/services/ProgressScope.h"
 
+#include "bench/BenchMeasure.h"
+
 #include <cstdio>
 #include <string>
 
@@ -23,37 +25,6 @@ public:
     BenchDiskType() : CTreeType(CLSID_Disktrellis, TREETYPE_DISK, 3) {}
     CNVTree *NewRootTree() override { return new CDiskTree; }
 };
-
-// Busy bytes of every heap of the process.
-ULONGLONG HeapBytes()
-{
-    HANDLE heaps[64];
-    DWORD n = GetProcessHeaps(64, heaps);
-    ULONGLONG total = 0;
-    for (DWORD i = 0; i < n && i < 64; ++i) {
-        PROCESS_HEAP_ENTRY e = {};
-        HeapLock(heaps[i]);
-        while (HeapWalk(heaps[i], &e))
-            if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-                total += e.cbData + e.cbOverhead;
-        HeapUnlock(heaps[i]);
-    }
-    return total;
-}
-
-double Ms(LARGE_INTEGER a, LARGE_INTEGER b)
-{
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return (b.QuadPart - a.QuadPart) * 1000.0 / f.QuadPart;
-}
-
-LARGE_INTEGER Now()
-{
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t;
-}
 
 bool MakeFixture(const std::string &base)
 {
@@ -96,13 +67,13 @@ int main()
 {
     CoInitialize(nullptr);
     const std::string base = "D:\\TovanelSnapshotBench";
-    LARGE_INTEGER t0 = Now();
+    LARGE_INTEGER t0 = BenchNow();
     if (!MakeFixture(base)) {
         printf("snapshot_bench: cannot make the fixture in %s\n", base.c_str());
         return 1;
     }
-    LARGE_INTEGER t1 = Now();
-    printf("snapshot_bench: fixture of %d files ready (%.0f ms)\n", kFolders * kFilesPerFolder, Ms(t0, t1));
+    LARGE_INTEGER t1 = BenchNow();
+    printf("snapshot_bench: fixture of %d files ready (%.0f ms)\n", kFolders * kFilesPerFolder, BenchMs(t0, t1));
 
     BenchDiskType type;
     CProgressScope scope("", nullptr, CProgressScope::modeNone);
@@ -118,16 +89,16 @@ int main()
         }
         root->ReserveTopBranches(1);
         root->AddTopBranch(type.NewBranch(root, 1, base.c_str(), TRUE, "Bench"));
-        ULONGLONG before = HeapBytes();
-        LARGE_INTEGER a = Now();
+        ULONGLONG before = BenchHeapBytes();
+        LARGE_INTEGER a = BenchNow();
         CArcArchive ar(&file, CArchive::store);
         root->SerializeSnapshot(ar, scope);
         ar.Close();
-        LARGE_INTEGER b = Now();
-        storeMs = Ms(a, b);
+        LARGE_INTEGER b = BenchNow();
+        storeMs = BenchMs(a, b);
         nodes = CountNodes(root->GetRootTree(), &leaves);
         // The archive's memory file is not the snapshot's.
-        liveBytes = HeapBytes() - before - file.GetLength();
+        liveBytes = BenchHeapBytes() - before - file.GetLength();
         delete root;
     }
     {
@@ -136,13 +107,13 @@ int main()
         CTreeBranch *b = type.NewBranch(&root, 1, base.c_str(), FALSE, "Bench");
         root.GetBranches().Add(b);
         file.SeekToBegin();
-        ULONGLONG before = HeapBytes();
-        LARGE_INTEGER a = Now();
+        ULONGLONG before = BenchHeapBytes();
+        LARGE_INTEGER a = BenchNow();
         CArcArchive ar(&file, CArchive::load);
         root.SerializeSnapshot(ar, scope);
-        LARGE_INTEGER c = Now();
-        loadMs = Ms(a, c);
-        loadedBytes = HeapBytes() - before;
+        LARGE_INTEGER c = BenchNow();
+        loadMs = BenchMs(a, c);
+        loadedBytes = BenchHeapBytes() - before;
     }
     const double per100k = 100000.0 / static_cast<double>(nodes);
     printf("snapshot_bench: %u nodes (%u files), snapshot %lu bytes\n", static_cast<unsigned>(nodes),

@@ -99,6 +99,11 @@ void ReadArcString(CArchive &ar, CString &str, DWORD dwMaxLength)
     DWORD n = ReadVarCount(ar);
     if (n > dwMaxLength)
         AfxThrowArchiveException(CArchiveException::badIndex);
+    ReadArcStringBytes(ar, str, n);
+}
+
+void ReadArcStringBytes(CArchive &ar, CString &str, DWORD n)
+{
     str.Empty();
     if (n == 0)
         return;

@@ -53,6 +53,8 @@ void WriteArcString(CArchive &ar, LPCSTR lpch, DWORD nLength);
 void WriteArcString(CArchive &ar, const CString &str);
 // A count above dwMaxLength raises the archive exception (bad index).
 void ReadArcString(CArchive &ar, CString &str, DWORD dwMaxLength = MaxArcStringLength);
+// The bytes of a string whose count (already read and bounded) is n.
+void ReadArcStringBytes(CArchive &ar, CString &str, DWORD n);
 
 // Exactly nCount bytes; raises the archive exception's end of file when
 // the channel gives nothing more.

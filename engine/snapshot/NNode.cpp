@@ -11,11 +11,12 @@ namespace {
 char g_emptyName[1] = {0};
 }
 
-CNNode::CNNode(DWORD flags) : m_pParent(nullptr), m_pszName(g_emptyName), m_dwFlags(flags) {}
+CNNode::CNNode(DWORD flags) : m_pParent(nullptr), m_pszName(g_emptyName), m_dwFlags(flags & ~kNameBorrowed) {}
 
 CNNode::~CNNode()
 {
-    FreeName(m_pszName);
+    if (!(m_dwFlags & kNameBorrowed))
+        FreeName(m_pszName);
 }
 
 LPSTR CNNode::DupName(LPCSTR name)
@@ -52,8 +53,17 @@ LPSTR CNNode::NameFromInfo(const BXTREEINFO &info)
 
 void CNNode::AdoptName(LPSTR name)
 {
-    FreeName(m_pszName);
+    if (!(m_dwFlags & kNameBorrowed))
+        FreeName(m_pszName);
+    m_dwFlags &= ~kNameBorrowed;
     m_pszName = name;
+}
+
+void CNNode::BorrowName(const CNNode &other)
+{
+    AdoptName(g_emptyName);
+    m_pszName = other.m_pszName;
+    m_dwFlags |= kNameBorrowed;
 }
 
 void CNNode::SetName(LPCSTR name)

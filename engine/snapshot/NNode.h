@@ -39,8 +39,13 @@ public:
 
     LPCSTR GetName() const { return m_pszName; }
     void SetName(LPCSTR name);
-    DWORD GetFlags() const { return m_dwFlags; }
-    void SetFlags(DWORD flags) { m_dwFlags = flags; }
+    // Takes the name of a node that outlives this one, without a copy of
+    // its own (a journal node shares its name with the snapshot node it
+    // stands for).
+    void BorrowName(const CNNode &other);
+    // The flags word as files store it.
+    DWORD GetFlags() const { return m_dwFlags & ~kNameBorrowed; }
+    void SetFlags(DWORD flags) { m_dwFlags = (flags & ~kNameBorrowed) | (m_dwFlags & kNameBorrowed); }
     BOOL IsSubtree() const { return (m_dwFlags & NODE_SUBTREE) != 0; }
     BOOL IsLoaded() const { return (m_dwFlags & NODE_LOADED) != 0; }
     // The node as a subtree, null for a leaf (subtrees are always CNVTree).
@@ -67,6 +72,9 @@ protected:
     void AdoptName(LPSTR name);
 
 private:
+    // Beside the flags word's bits, never stored: the name belongs to another node.
+    static const DWORD kNameBorrowed = 0x80000000;
+
     CNVTree *m_pParent;
     LPSTR m_pszName;
     DWORD m_dwFlags;

@@ -59,6 +59,14 @@ void CNVTree::AppendChild(CNNode *child)
     m_children.push_back(child);
 }
 
+CNNode *CNVTree::ReleaseChild(size_t i)
+{
+    CNNode *child = m_children[i];
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(i));
+    child->SetParent(nullptr);
+    return child;
+}
+
 void CNVTree::ClearChildren()
 {
     for (CNNode *child : m_children) {

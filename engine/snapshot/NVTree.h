@@ -42,6 +42,9 @@ public:
 
     CNNode *CreateChildFromInfo(const BXTREEINFO &info, CBlockCursor &cursor);
     void AppendChild(CNNode *child);
+    // Takes the child out of the vector; the caller owns it. Only for
+    // subtrees that allocate their children one by one.
+    CNNode *ReleaseChild(size_t i);
     void ClearChildren();
     // Reads the children from the branch's server the first time.
     void EnsureLoaded();

@@ -47,31 +47,30 @@ public:
     BOOL GetTreeManager();
     IBxTree *OpenTree(LPCSTR lpszRelative);
 
-    // Storage operations for the journals. A node names the item (its
-    // flags bit 0 tells tree from leaf); parentPath is the node's parent
-    // relative to the base path. With an open parent only the name goes
-    // to the server.
-    IBxTree *OpenChildTree(IBxTree *pParent, const CNNode &node, LPCSTR lpszParentPath);
+    // Storage operations for the journals. The journal node names the item
+    // (its flags bit 0 tells tree from leaf); a node at the top of its
+    // journal also gives its parent's path below the base path. With an open
+    // parent only the name goes to the server.
+    IBxTree *OpenChildTree(IBxTree *pParent, const CNNode &node);
     IBxLeaf *OpenLeaf(LPCSTR lpszLeafName, LPCSTR lpszTreePath);
-    IBxLeaf *OpenChildLeaf(IBxTree *pParent, const CNNode &leaf, LPCSTR lpszParentPath);
+    IBxLeaf *OpenChildLeaf(IBxTree *pParent, const CNNode &leaf);
     IBxTree *CreateTree(LPCSTR lpszRelative, DWORD nPropSize, const BYTE *pProp);
-    IBxTree *CreateChildTree(IBxTree *pParent, const CNNode &node, LPCSTR lpszParentPath, DWORD nPropSize,
-                             const BYTE *pProp);
+    IBxTree *CreateChildTree(IBxTree *pParent, const CNNode &node, DWORD nPropSize, const BYTE *pProp);
     IBxLeaf *CreateLeaf(LPCSTR lpszLeafName, LPCSTR lpszTreePath, DWORD nPropSize, const BYTE *pProp);
-    IBxLeaf *CreateChildLeaf(IBxTree *pParent, const CNNode &leaf, LPCSTR lpszParentPath, DWORD nPropSize,
-                             const BYTE *pProp);
+    IBxLeaf *CreateChildLeaf(IBxTree *pParent, const CNNode &leaf, DWORD nPropSize, const BYTE *pProp);
     COpenItem *CreateLeafAt(LPCSTR lpszLeafName, LPCSTR lpszFullTreePath, DWORD nPropSize, const BYTE *pProp);
-    BOOL DeleteTree(IBxTree *pParent, const CNNode &node, LPCSTR lpszParentPath);
-    BOOL DeleteLeaf(IBxTree *pParent, const CNNode &leaf, LPCSTR lpszParentPath);
+    BOOL DeleteTree(IBxTree *pParent, const CNNode &node);
+    BOOL DeleteLeaf(IBxTree *pParent, const CNNode &leaf);
 
-    COpenItem *CreateItem(COpenItem *pParent, const CNNode &node, LPCSTR lpszParentPath, DWORD nPropSize,
-                          const BYTE *pProp);
-    COpenItem *OpenItem(COpenItem *pParent, const CNNode &node, LPCSTR lpszParentPath);
-    BOOL DeleteTreeItem(COpenItem *pParent, const CNNode &node, LPCSTR lpszParentPath);
-    BOOL DeleteLeafItem(COpenItem *pParent, const CNNode &leaf, LPCSTR lpszParentPath);
+    COpenItem *CreateItem(COpenItem *pParent, const CNNode &node, DWORD nPropSize, const BYTE *pProp);
+    COpenItem *OpenItem(COpenItem *pParent, const CNNode &node);
+    BOOL DeleteTreeItem(COpenItem *pParent, const CNNode &node);
+    BOOL DeleteLeafItem(COpenItem *pParent, const CNNode &leaf);
 
-    // The node's path below the base: parentPath, "\" and its name.
-    static CString NodeRelativePath(const CNNode &node, LPCSTR lpszParentPath);
+    // The journal node's path below the base: its parent path, "" and its
+    // name. A node that is no journal node has no parent path.
+    static CString NodeRelativePath(const CNNode &node);
+    static LPCSTR ParentPathOf(const CNNode &node);
 
     void AppendContextMenu(HMENU hMenu) override;
     void Open() override;

@@ -1,6 +1,7 @@
 // The branch's storage operations on behalf of the moving journals: every
 // name and path reaches the server as the branch's base path joined with a
 // path below it, or, with an open parent tree, as the child's name alone.
+#include "engine/snapshot/Change.h"
 #include "engine/snapshot/OpenItem.h"
 #include "engine/snapshot/TreeBranch.h"
 
@@ -27,9 +28,15 @@ IBxTree *CTreeBranch::TreeOf(COpenItem *pItem)
     return pItem && pItem->GetKind() == COpenItem::kindTree ? pItem->GetTree() : nullptr;
 }
 
-CString CTreeBranch::NodeRelativePath(const CNNode &node, LPCSTR lpszParentPath)
+LPCSTR CTreeBranch::ParentPathOf(const CNNode &node)
 {
-    CString path = lpszParentPath ? lpszParentPath : "";
+    const CChange *change = const_cast<CNNode &>(node).AsChange();
+    return change ? change->GetParentPath() : "";
+}
+
+CString CTreeBranch::NodeRelativePath(const CNNode &node)
+{
+    CString path = ParentPathOf(node);
     LPCSTR name = node.GetName();
     if (!path.IsEmpty() && *name)
         path += '\\';
@@ -37,12 +44,12 @@ CString CTreeBranch::NodeRelativePath(const CNNode &node, LPCSTR lpszParentPath)
     return path;
 }
 
-IBxTree *CTreeBranch::OpenChildTree(IBxTree *pParent, const CNNode &node, LPCSTR lpszParentPath)
+IBxTree *CTreeBranch::OpenChildTree(IBxTree *pParent, const CNNode &node)
 {
     if (!GetTreeManager())
         return nullptr;
     if (!pParent)
-        return OpenTree(NodeRelativePath(node, lpszParentPath));
+        return OpenTree(NodeRelativePath(node));
     CDualString name(node.GetName());
     IBxTree *tree = nullptr;
     HRESULT hr = pParent->OpenBxTree(name, kOpenMode, nullptr, 0, &tree);
@@ -60,12 +67,12 @@ IBxLeaf *CTreeBranch::OpenLeaf(LPCSTR lpszLeafName, LPCSTR lpszTreePath)
     return Result(hr, leaf);
 }
 
-IBxLeaf *CTreeBranch::OpenChildLeaf(IBxTree *pParent, const CNNode &leaf, LPCSTR lpszParentPath)
+IBxLeaf *CTreeBranch::OpenChildLeaf(IBxTree *pParent, const CNNode &leaf)
 {
     if (!GetTreeManager())
         return nullptr;
     if (!pParent)
-        return OpenLeaf(leaf.GetName(), lpszParentPath);
+        return OpenLeaf(leaf.GetName(), ParentPathOf(leaf));
     CDualString name(leaf.GetName());
     IBxLeaf *result = nullptr;
     HRESULT hr = pParent->OpenBxLeaf(name, nullptr, kOpenMode, 0, &result);
@@ -82,13 +89,12 @@ IBxTree *CTreeBranch::CreateTree(LPCSTR lpszRelative, DWORD nPropSize, const BYT
     return Result(hr, tree);
 }
 
-IBxTree *CTreeBranch::CreateChildTree(IBxTree *pParent, const CNNode &node, LPCSTR lpszParentPath,
-                                      DWORD nPropSize, const BYTE *pProp)
+IBxTree *CTreeBranch::CreateChildTree(IBxTree *pParent, const CNNode &node, DWORD nPropSize, const BYTE *pProp)
 {
     if (!GetTreeManager())
         return nullptr;
     if (!pParent)
-        return CreateTree(NodeRelativePath(node, lpszParentPath), nPropSize, pProp);
+        return CreateTree(NodeRelativePath(node), nPropSize, pProp);
     CDualString name(node.GetName());
     IBxTree *tree = nullptr;
     HRESULT hr = pParent->CreateBxTree(name, kCreateMode, nPropSize, pProp, &tree);
@@ -106,13 +112,12 @@ IBxLeaf *CTreeBranch::CreateLeaf(LPCSTR lpszLeafName, LPCSTR lpszTreePath, DWORD
     return Result(hr, leaf);
 }
 
-IBxLeaf *CTreeBranch::CreateChildLeaf(IBxTree *pParent, const CNNode &leaf, LPCSTR lpszParentPath,
-                                      DWORD nPropSize, const BYTE *pProp)
+IBxLeaf *CTreeBranch::CreateChildLeaf(IBxTree *pParent, const CNNode &leaf, DWORD nPropSize, const BYTE *pProp)
 {
     if (!GetTreeManager())
         return nullptr;
     if (!pParent)
-        return CreateLeaf(leaf.GetName(), lpszParentPath, nPropSize, pProp);
+        return CreateLeaf(leaf.GetName(), ParentPathOf(leaf), nPropSize, pProp);
     CDualString name(leaf.GetName());
     IBxLeaf *result = nullptr;
     HRESULT hr = pParent->CreateBxLeaf(name, kCreateMode, nPropSize, pProp, &result);
@@ -132,7 +137,7 @@ COpenItem *CTreeBranch::CreateLeafAt(LPCSTR lpszLeafName, LPCSTR lpszFullTreePat
     return leaf ? new COpenItem(leaf) : nullptr;
 }
 
-BOOL CTreeBranch::DeleteTree(IBxTree *pParent, const CNNode &node, LPCSTR lpszParentPath)
+BOOL CTreeBranch::DeleteTree(IBxTree *pParent, const CNNode &node)
 {
     if (!GetTreeManager())
         return FALSE;
@@ -140,41 +145,40 @@ BOOL CTreeBranch::DeleteTree(IBxTree *pParent, const CNNode &node, LPCSTR lpszPa
         CDualString name(node.GetName());
         return SUCCEEDED(pParent->DeleteBxTree(name, 0));
     }
-    CDualString path(static_cast<LPCSTR>(BuildPath(NodeRelativePath(node, lpszParentPath))));
+    CDualString path(static_cast<LPCSTR>(BuildPath(NodeRelativePath(node))));
     return SUCCEEDED(m_pTreeMgr->DeleteBxTree(path, 0));
 }
 
-BOOL CTreeBranch::DeleteLeaf(IBxTree *pParent, const CNNode &leaf, LPCSTR lpszParentPath)
+BOOL CTreeBranch::DeleteLeaf(IBxTree *pParent, const CNNode &leaf)
 {
     if (!GetTreeManager())
         return FALSE;
     CDualString name(leaf.GetName());
     if (pParent)
         return SUCCEEDED(pParent->DeleteBxLeaf(name, 0));
-    CDualString path(static_cast<LPCSTR>(BuildPath(lpszParentPath)));
+    CDualString path(static_cast<LPCSTR>(BuildPath(ParentPathOf(leaf))));
     return SUCCEEDED(m_pTreeMgr->DeleteBxLeaf(name, path, 0));
 }
 
-COpenItem *CTreeBranch::CreateItem(COpenItem *pParent, const CNNode &node, LPCSTR lpszParentPath,
-                                   DWORD nPropSize, const BYTE *pProp)
+COpenItem *CTreeBranch::CreateItem(COpenItem *pParent, const CNNode &node, DWORD nPropSize, const BYTE *pProp)
 {
     IBxTree *parent = TreeOf(pParent);
     if (node.IsSubtree()) {
-        IBxTree *tree = CreateChildTree(parent, node, lpszParentPath, nPropSize, pProp);
+        IBxTree *tree = CreateChildTree(parent, node, nPropSize, pProp);
         return tree ? new COpenItem(tree) : nullptr;
     }
-    IBxLeaf *leaf = CreateChildLeaf(parent, node, lpszParentPath, nPropSize, pProp);
+    IBxLeaf *leaf = CreateChildLeaf(parent, node, nPropSize, pProp);
     return leaf ? new COpenItem(leaf) : nullptr;
 }
 
-COpenItem *CTreeBranch::OpenItem(COpenItem *pParent, const CNNode &node, LPCSTR lpszParentPath)
+COpenItem *CTreeBranch::OpenItem(COpenItem *pParent, const CNNode &node)
 {
     IBxTree *parent = TreeOf(pParent);
     COpenItem *item = nullptr;
     if (node.IsSubtree()) {
-        if (IBxTree *tree = OpenChildTree(parent, node, lpszParentPath))
+        if (IBxTree *tree = OpenChildTree(parent, node))
             item = new COpenItem(tree);
-    } else if (IBxLeaf *leaf = OpenChildLeaf(parent, node, lpszParentPath)) {
+    } else if (IBxLeaf *leaf = OpenChildLeaf(parent, node)) {
         item = new COpenItem(leaf);
     }
     if (item && !item->GetInfo()) {
@@ -184,12 +188,12 @@ COpenItem *CTreeBranch::OpenItem(COpenItem *pParent, const CNNode &node, LPCSTR 
     return item;
 }
 
-BOOL CTreeBranch::DeleteTreeItem(COpenItem *pParent, const CNNode &node, LPCSTR lpszParentPath)
+BOOL CTreeBranch::DeleteTreeItem(COpenItem *pParent, const CNNode &node)
 {
-    return DeleteTree(TreeOf(pParent), node, lpszParentPath);
+    return DeleteTree(TreeOf(pParent), node);
 }
 
-BOOL CTreeBranch::DeleteLeafItem(COpenItem *pParent, const CNNode &leaf, LPCSTR lpszParentPath)
+BOOL CTreeBranch::DeleteLeafItem(COpenItem *pParent, const CNNode &leaf)
 {
-    return DeleteLeaf(TreeOf(pParent), leaf, lpszParentPath);
+    return DeleteLeaf(TreeOf(pParent), leaf);
 }

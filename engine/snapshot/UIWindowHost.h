@@ -7,11 +7,15 @@
 
 #include "platform/framework/AfxString.h"
 
+class CChangeList;
 class CDocument;
 class CMachine;
 class CNVTree;
+class CTask;
+class CTaskItemRoot;
 class CTreeBranch;
 class CTreeRoot;
+class CTreeType;
 class CUIRoot;
 
 class CUIWindowHost {
@@ -32,6 +36,20 @@ public:
     virtual BOOL EditComputerProperties(CMachine *pMachine, CString &rName) { return FALSE; }
     // The project pane shows the item's new name.
     virtual void UpdateItem(CUIRoot *pItem) {}
+
+    // The tasks' items. A journal window over one built journal, or over
+    // the journals of a task-item root (selector 0), for the item, titled
+    // as given.
+    virtual void OpenJournalWindow(CChangeList *pJournal, CTreeType *pType, CUIRoot *pItem, LPCSTR lpszTitle) {}
+    virtual void OpenTaskJournalWindow(CTaskItemRoot *pRoot, int nSelector, CUIRoot *pItem, LPCSTR lpszTitle) {}
+    // The modal property dialogs of a journal, a task, and a task-item
+    // root's sizes and categories.
+    virtual void ShowJournalProperties(CChangeList *pJournal) {}
+    virtual void ShowTaskProperties(CTask *pTask) {}
+    virtual void ShowJournalSizes(CTaskItemRoot *pRoot) {}
+    virtual void ShowJournalCategories(CTaskItemRoot *pRoot) {}
+    // The journal list file's save prompt; FALSE when the user cancelled.
+    virtual BOOL PromptSaveJournal(CString &rPath) { return FALSE; }
 };
 
 CUIWindowHost *GetUIWindowHost();

@@ -116,7 +116,10 @@ inline std::vector<Mutant> Mutants(const std::string &good, uint32_t seed, size_
 
 // ---- running loads
 
-enum class Boxes { OneOnFailure, None };
+// What a load may show: one message exactly when it fails (the archive
+// layer's), none, or at most one whatever the outcome (a reader below the
+// archive layer, which shows only the end of its input).
+enum class Boxes { OneOnFailure, None, AtMostOne };
 
 struct Totals {
     size_t cases = 0, failures = 0;
@@ -147,8 +150,12 @@ inline void RunAll(const char *kind, const std::string &good, const std::vector<
             ++((box.type & MB_TYPEMASK) == MB_OKCANCEL ? prompts : messages);
         const std::string where = std::string(kind) + ", " + m.what + ": " + capture.LastText();
         EXPECT_LE(prompts, 1u) << where;
-        const size_t expected = boxes == Boxes::OneOnFailure && !ok ? 1 : 0;
-        EXPECT_EQ(expected, messages) << where;
+        if (boxes == Boxes::AtMostOne) {
+            EXPECT_LE(messages, 1u) << where;
+        } else {
+            const size_t expected = boxes == Boxes::OneOnFailure && !ok ? 1 : 0;
+            EXPECT_EQ(expected, messages) << where;
+        }
         EXPECT_TRUE(!ok || prompts == 0) << where;
         EXPECT_LT(took, kMaxMillisPerLoad) << where;
         const SIZE_T now = Committed();

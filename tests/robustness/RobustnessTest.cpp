@@ -1,6 +1,7 @@
 // Damaged input from another computer: small valid files of every kind the
 // program reads (a plain archive, the computer snapshot .qds, the rule-set
-// .qdr, a rule set held inside a record), loaded again in many mutated
+// .qdr, a rule set held inside a record, the journal list .qdj, journal
+// entries of a van), loaded again in many mutated
 // copies: every cut, single bytes changed at every offset, counts inflated
 // and seeded random changes. Each load must end (in bounded time and
 // memory) with success and no box, or failure and exactly one message (at
@@ -9,6 +10,8 @@
 
 #include "engine/archive/ArcArchive.h"
 #include "engine/archive/ArcHelper.h"
+#include "engine/journal/ChangeExecContext.h"
+#include "engine/journal/ChangeNodes.h"
 #include "engine/archive/CompressFile.h"
 #include "engine/rules/GlobalRuleSet.h"
 #include "engine/rules/RuleList.h"
@@ -22,11 +25,14 @@
 #include "engine/snapshot/SnapshotNodes.h"
 #include "engine/snapshot/TreeBranch.h"
 #include "engine/snapshot/TreeRoot.h"
+#include "engine/tasks/LstArcHelper.h"
 #include "engine/tasks/services/ProgressScope.h"
 
 #include "engine/archive/NotFile.h"
 #include "engine/archive/ValidateFile.h"
 
+#include "tests/engine/journal/JournalFixtures.h"
+#include "tests/engine/tasks/TaskFixtures.h"
 #include "tests/support/FakeTreeServer.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/TestSupport.h"
@@ -387,6 +393,143 @@ TEST_F(Robustness, RuleSetInARecord)
         delete mem;
         return ok;
     }, Boxes::None);
+}
+
+// ---- the journal list file and a van's journal entries
+
+namespace {
+
+// Takes the computers a journal list file names; they go after each load.
+class LoadingProject : public tasktest::TestProject {
+public:
+    void Drop() { machines.clear(); }
+};
+
+tasktest::ComputerBuilder JournalOldPc()
+{
+    tasktest::ComputerBuilder b("Old Pc", "alice", 1);
+    b.Root(tasktest::Disk(), "Disk")
+        .Top(1, "C:\\", "Drive C Root Directory", "<Root Directory>")
+        .Nested(2, "C:\\Apps", "Apps")
+        .Items({"C:\\Docs\\a.txt=5", "C:\\Docs\\Sub\\b.txt=7", "C:\\Apps\\app.exe=3"});
+    b.Root(tasktest::Reg(), "Registry")
+        .Top(1, "HKEY_CURRENT_USER", "User Settings")
+        .Items({"HKEY_CURRENT_USER\\Soft\\Key|C:\\Apps\\app.exe=4", "HKEY_CURRENT_USER\\Soft|v=4"});
+    return b;
+}
+
+} // namespace
+
+TEST_F(Robustness, JournalListFile)
+{
+    {
+        tasktest::ComputerBuilder newPc("New Pc", "bob", 2);
+        newPc.Root(tasktest::Disk(), "Disk").Top(1, "C:\\", "Drive C Root Directory").Items({"C:\\Docs\\a.txt=5"});
+        newPc.Root(tasktest::Reg(), "Registry").Top(1, "HKEY_CURRENT_USER", "User Settings");
+        tasktest::Migration m(JournalOldPc().Build(), newPc.Build());
+        m.Task().SetName("Move from %1 to %2");
+        m.BranchRules(TREETYPE_DISK, "<All>").AddIgnoreLeafRule("*.tmp", "temporary");
+        m.Journal(TREETYPE_DISK, 1, 1);
+        m.Journal(TREETYPE_DISK, 2, 1);
+        CTreeBranch *made = tasktest::Disk().NewBranch(m.New()->FindTreeRoot(TREETYPE_DISK), 0x8000, "C:\\Old",
+                                                       FALSE, "Old Files");
+        m.Task().GetTargetBranches().Add(made);
+        m.Root(TREETYPE_DISK)->AddJournal(m.Task().FindSourceBranch(TREETYPE_DISK, 1), made);
+        m.Journal(TREETYPE_REGISTRY, 1, 1);
+        ASSERT_TRUE(m.Task().SaveJournal(path.c_str()));
+    }
+    LoadingProject project;
+    auto load = [&project](const std::function<BOOL(CLstArcHelper &)> &run) {
+        bool ok;
+        {
+            CLstArcHelper reader;
+            ok = run(reader) != 0;
+            delete reader.DetachTask();
+        }
+        project.Drop();
+        return ok;
+    };
+    RunFileForms("journal list", 41, [&](LPCSTR p) { return load([p](CLstArcHelper &r) { return r.LoadFromFile(p); }); },
+                 [&](CFile *f) { return load([f](CLstArcHelper &r) { return r.LoadFromNetwork(f); }); });
+    EXPECT_EQ(0, tasktest::TestProject::tasksAlive);
+}
+
+// The entries of a disk journal and a registry journal as the fill writes
+// them (names and values converted, a failed item, data), read back as an
+// unload reads what it cannot apply.
+TEST_F(SnapshotFile, VanJournalEntries)
+{
+    sample.diskServer.AddData("C:\\Src\\Dir\\a.txt", "hello");
+    sample.diskServer.AddData("C:\\Src\\Dir\\Sub\\b.bin", std::string(300, 'b'));
+    sample.diskServer.AddFile("C:\\Src\\Dir\\empty", 0);
+    sample.regServer.AddData("HKEY_CURRENT_USER\\Src\\Run\\App", std::string("C:\\Windows\\app.exe\0", 19), REG_SZ);
+    sample.regServer.AddData("HKEY_CURRENT_USER\\Src\\Run\\Bin", "\x01\x02\x03", REG_BINARY);
+    ASSERT_TRUE(sample.diskServer.Register(CLSID_Disktrellis));
+    ASSERT_TRUE(sample.regServer.Register(CLSID_Regtrellis));
+    CTreeRoot *roots[2] = {CTreeRoot::Create(nullptr), CTreeRoot::Create(nullptr)};
+    ASSERT_TRUE(roots[0]->Init(&sample.disk, "Disk", 3, CTreeRoot::stateLive));
+    ASSERT_TRUE(roots[1]->Init(&sample.reg, "Registry", 2, CTreeRoot::stateLive));
+    jtest::TestJournal journals[2];
+    OwningPtrVector<CNNode> nodes[2];
+    const char *bases[2] = {"C:\\Src", "HKEY_CURRENT_USER\\Src"};
+    for (int i = 0; i < 2; ++i) {
+        journals[i].type = i ? static_cast<CTreeType *>(&sample.reg) : &sample.disk;
+        journals[i].source = journals[i].type->NewBranch(roots[i], 1, bases[i], FALSE, "Source");
+        journals[i].target = journals[i].source;
+        roots[i]->GetBranches().Add(journals[i].source);
+    }
+    const DWORD copy = NODE_ACTION_COPY << NODE_ACTION_SHIFT, tree = NODE_SUBTREE | NODE_LOADED;
+    using jtest::AddChild;
+    CNNode *dir = jtest::NewNode(&journals[0], tree, "Dir");
+    AddChild(dir, copy, "a.txt", 5);
+    AddChild(AddChild(dir, tree | copy, "Sub"), copy, "b.bin", 300);
+    AddChild(dir, copy, "empty", 0);
+    AddChild(dir, copy, "missing", 9);
+    nodes[0].push_back(dir);
+    CNNode *run = jtest::NewNode(&journals[1], tree | copy, "Run");
+    AddChild(run, copy, "App", 19);
+    AddChild(run, copy, "Bin", 3);
+    nodes[1].push_back(run);
+
+    CChangeExecContext writer;
+    ASSERT_TRUE(writer.AllocateBuffer());
+    CMemFile file;
+    CProgressScope scope("", nullptr, CProgressScope::modeNone);
+    {
+        CArcArchive ar(&file, CArchive::store);
+        writer.SetVanOutput(&ar);
+        for (int i = 0; i < 2; ++i)
+            WriteChangeToVan(*nodes[i][0], writer, scope, nullptr);
+        ar.Close();
+    }
+    ASSERT_TRUE(writer.IsRunning());
+    const std::string good = BytesOf(file);
+    // The entries of both journals one after the other, each journal read
+    // through its own tree type (the registry's names are converted).
+    RunAll("van journal entries", good, Mutants(good, 51), [&](const std::string &b) {
+        CChangeExecContext ctx;
+        ctx.AllocateBuffer();
+        CMemFile *mem = MemFileOf(b);
+        OwningPtrVector<CNNode> read;
+        const bool completes = Completes([&] {
+            CArcArchive ar(mem, CArchive::load);
+            ctx.SetInput(&ar);
+            for (int i = 0; i < 2 && ctx.IsRunning(); ++i) {
+                DWORD flags;
+                if (!ctx.ReadFlags(flags))
+                    break;
+                CNNode *node = CreateChangeNode(flags, &journals[i]);
+                read.push_back(node);
+                SkipChangeFromVan(*node, ctx, scope);
+            }
+        });
+        delete mem;
+        return completes && ctx.IsRunning() && read.size() == 2;
+    }, Boxes::AtMostOne);
+    nodes[0].Clear();
+    nodes[1].Clear();
+    delete roots[0];
+    delete roots[1];
 }
 
 // The totals of the run, printed when every test has ended. Not a test of

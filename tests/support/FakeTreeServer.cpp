@@ -1,5 +1,7 @@
 #include "tests/support/FakeTreeServer.h"
+#include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tov {
@@ -22,24 +24,6 @@ std::string Hex(DWORD value)
     char buf[16];
     wsprintfA(buf, "0x%lx", value);
     return buf;
-}
-
-std::vector<std::string> Split(const std::string &path)
-{
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : path) {
-        if (c == '\\') {
-            if (!cur.empty())
-                parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty())
-        parts.push_back(cur);
-    return parts;
 }
 
 std::string Join(const std::string &a, const std::string &b)
@@ -91,9 +75,124 @@ protected:
     ULONG m_refs = 1;
 };
 
+// A leaf's data: reads and writes at a position of its own.
+class FakeStream : public FakeObject<IStream> {
+public:
+    FakeStream(FakeTreeServer *s, FakeItem *item, const std::string &path) : FakeObject(s), m_item(item), m_path(path)
+    {
+    }
+    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override
+    {
+        if (riid == IID_ISequentialStream) {
+            *ppv = static_cast<IStream *>(this);
+            AddRef();
+            return S_OK;
+        }
+        return FakeObject::QueryInterface(riid, ppv);
+    }
+    STDMETHODIMP Read(void *pv, ULONG cb, ULONG *read) override
+    {
+        m_server->Record("Stream[" + m_path + "].Read(" + std::to_string(cb) + ")", "Read", m_path);
+        if (read)
+            *read = 0;
+        if (m_server->ShouldFail("Read", m_path))
+            return kFail;
+        const ULONGLONG left = m_pos < m_item->size ? m_item->size - m_pos : 0;
+        ULONG n = static_cast<ULONG>(std::min<ULONGLONG>(cb, left));
+        if (n && m_server->ShouldFail("ShortRead", m_path))
+            --n;
+        BYTE *out = static_cast<BYTE *>(pv);
+        for (ULONG i = 0; i < n; ++i) {
+            const ULONGLONG at = m_pos + i;
+            out[i] = m_item->hasData ? static_cast<BYTE>(m_item->data[static_cast<size_t>(at)])
+                                     : static_cast<BYTE>(at * 7);
+        }
+        m_pos += n;
+        if (read)
+            *read = n;
+        return S_OK;
+    }
+    STDMETHODIMP Write(const void *pv, ULONG cb, ULONG *written) override
+    {
+        m_server->Record("Stream[" + m_path + "].Write(" + std::to_string(cb) + ")", "Write", m_path);
+        if (written)
+            *written = 0;
+        if (m_server->ShouldFail("Write", m_path))
+            return kFail;
+        if (!m_item->hasData) {
+            m_item->data.assign(static_cast<size_t>(m_item->size), '\0');
+            for (size_t i = 0; i < m_item->data.size(); ++i)
+                m_item->data[i] = static_cast<char>(i * 7);
+            m_item->hasData = true;
+        }
+        const size_t at = static_cast<size_t>(m_pos);
+        if (m_item->data.size() < at + cb)
+            m_item->data.resize(at + cb);
+        m_item->data.replace(at, cb, static_cast<const char *>(pv), cb);
+        m_item->size = m_item->data.size();
+        m_pos += cb;
+        if (written)
+            *written = cb;
+        return S_OK;
+    }
+    STDMETHODIMP Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER *pos) override
+    {
+        LONGLONG base = origin == STREAM_SEEK_CUR ? static_cast<LONGLONG>(m_pos)
+                        : origin == STREAM_SEEK_END ? static_cast<LONGLONG>(m_item->size)
+                                                    : 0;
+        if (base + move.QuadPart < 0)
+            return STG_E_INVALIDFUNCTION;
+        m_pos = static_cast<ULONGLONG>(base + move.QuadPart);
+        if (pos)
+            pos->QuadPart = m_pos;
+        return S_OK;
+    }
+    STDMETHODIMP SetSize(ULARGE_INTEGER size) override
+    {
+        m_item->size = size.QuadPart;
+        if (m_item->hasData)
+            m_item->data.resize(static_cast<size_t>(size.QuadPart));
+        return S_OK;
+    }
+    STDMETHODIMP CopyTo(IStream *, ULARGE_INTEGER, ULARGE_INTEGER *, ULARGE_INTEGER *) override { return E_NOTIMPL; }
+    STDMETHODIMP Commit(DWORD) override
+    {
+        m_server->Record("Stream[" + m_path + "].Commit()", "Commit", m_path);
+        return m_server->ShouldFail("Commit", m_path) ? kFail : S_OK;
+    }
+    STDMETHODIMP Revert() override { return E_NOTIMPL; }
+    STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP Stat(STATSTG *stat, DWORD) override
+    {
+        std::memset(stat, 0, sizeof *stat);
+        stat->type = STGTY_STREAM;
+        stat->cbSize.QuadPart = m_item->size;
+        return S_OK;
+    }
+    STDMETHODIMP Clone(IStream **pp) override
+    {
+        *pp = nullptr;
+        return E_NOTIMPL;
+    }
+
+private:
+    FakeItem *m_item;
+    std::string m_path;
+    ULONGLONG m_pos = 0;
+};
+
 class FakeLeaf : public FakeObject<IBxLeaf> {
 public:
     FakeLeaf(FakeTreeServer *s, FakeItem *item, const std::string &path) : FakeObject(s), m_item(item), m_path(path) {}
+    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override
+    {
+        if (riid == IID_IStream || riid == IID_ISequentialStream) {
+            *ppv = static_cast<IStream *>(new FakeStream(m_server, m_item, m_path));
+            return S_OK;
+        }
+        return FakeObject::QueryInterface(riid, ppv);
+    }
     STDMETHODIMP Info(BXTREEINFO *info, DWORD flags) override
     {
         m_server->Record("Leaf[" + m_path + "].Info(" + Hex(flags) + ")", "LeafInfo", m_path);
@@ -389,7 +488,7 @@ FakeTreeServer::~FakeTreeServer()
 FakeItem *FakeTreeServer::AddTree(const std::string &path, const std::string &shortName)
 {
     FakeItem *cur = &m_root;
-    for (const std::string &part : Split(path)) {
+    for (const std::string &part : SplitPath(path)) {
         FakeItem *next = cur->Find(part);
         if (!next) {
             cur->children.emplace_back(new FakeItem);
@@ -406,7 +505,7 @@ FakeItem *FakeTreeServer::AddTree(const std::string &path, const std::string &sh
 
 FakeItem *FakeTreeServer::AddFile(const std::string &path, ULONGLONG size, const std::string &shortName)
 {
-    std::vector<std::string> parts = Split(path);
+    std::vector<std::string> parts = SplitPath(path);
     std::string name = parts.empty() ? std::string() : parts.back();
     std::string parent = path.substr(0, path.size() - name.size());
     FakeItem *dir = AddTree(parent);
@@ -421,10 +520,19 @@ FakeItem *FakeTreeServer::AddFile(const std::string &path, ULONGLONG size, const
     return item;
 }
 
+FakeItem *FakeTreeServer::AddData(const std::string &path, const std::string &bytes, DWORD regKind)
+{
+    FakeItem *item = AddFile(path, bytes.size());
+    item->data = bytes;
+    item->hasData = true;
+    item->regKind = regKind;
+    return item;
+}
+
 FakeItem *FakeTreeServer::Find(const std::string &path)
 {
     FakeItem *cur = &m_root;
-    for (const std::string &part : Split(path)) {
+    for (const std::string &part : SplitPath(path)) {
         cur = cur->Find(part);
         if (!cur)
             return nullptr;
@@ -503,6 +611,8 @@ void FakeTreeServer::FillInfo(const FakeItem &item, BXTREEINFO *info, DWORD flag
         info->nPropSize = m_propSize;
         info->pProp = static_cast<BYTE *>(CoTaskMemAlloc(m_propSize));
         std::memset(info->pProp, 0, m_propSize);
+        if (m_propSize == BXREG_PROP_SIZE)
+            reinterpret_cast<BXREGPROPS *>(info->pProp)->dwKind = item.tree ? BXREG_KIND_KEY : item.regKind;
         if (m_propSize >= BXDISK_PROP_SIZE) {
             BXDISKPROPS *props = reinterpret_cast<BXDISKPROPS *>(info->pProp);
             props->dwAttributes = item.tree ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;

@@ -22,6 +22,11 @@ struct FakeItem {
     bool tree = false;
     ULONGLONG size = 0;
     std::string shortName; // goes into a disk property block
+    // A leaf's bytes through its IStream; empty with a size: the bytes are
+    // made up (byte i is i * 7 modulo 256), so large files take no memory.
+    std::string data;
+    bool hasData = false;
+    DWORD regKind = REG_BINARY; // goes into a registry property block
     std::vector<std::unique_ptr<FakeItem>> children;
 
     FakeItem *Find(const std::string &childName);
@@ -30,7 +35,8 @@ struct FakeItem {
 class FakeTreeServer {
 public:
     // propSize: the property block every record carries (44 makes a disk
-    // block with the item's 8.3 name; 0 none).
+    // block with the item's 8.3 name, 12 a registry block with its kind;
+    // 0 none). Leaves answer IStream as well as IBxLeaf.
     explicit FakeTreeServer(DWORD propSize = BXDISK_PROP_SIZE);
     ~FakeTreeServer();
     FakeTreeServer(const FakeTreeServer &) = delete;
@@ -39,6 +45,9 @@ public:
     // Makes the folders of path (and, for AddFile, the file at its end).
     FakeItem *AddTree(const std::string &path, const std::string &shortName = std::string());
     FakeItem *AddFile(const std::string &path, ULONGLONG size = 0, const std::string &shortName = std::string());
+    // A leaf holding these bytes (a registry value of that kind when the
+    // server's blocks are registry blocks).
+    FakeItem *AddData(const std::string &path, const std::string &bytes, DWORD regKind = REG_BINARY);
     FakeItem *Find(const std::string &path);
 
     // A new reference to the manager (the caller releases it).
@@ -55,7 +64,8 @@ public:
     int CountMethod(const std::string &method) const;
 
     // Failures: the method fails (STG_E_ACCESSDENIED) on that path (a full
-    // path; "*" for every path).
+    // path; "*" for every path). A leaf's stream knows "Read" (fails),
+    // "ShortRead" (gives one byte less than asked) and "Write".
     void FailOn(const std::string &method, const std::string &path = "*");
     // CountChildren of that path answers these numbers instead of the truth.
     void OverrideCounts(const std::string &path, DWORD trees, DWORD leaves);

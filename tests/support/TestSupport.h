@@ -86,6 +86,9 @@ HANDLE StartProgram(const std::string &commandLine);
 // build tree, which every test computer sees). FALSE when it did not start.
 bool StartOnComputer(const std::string &computer, const std::vector<std::string> &args, const std::string &logPath);
 
+// The parts of a backslash path, empty parts left out.
+std::vector<std::string> SplitPath(const std::string &path);
+
 // Unique text for names of fixtures.
 std::string UniqueName(const char *prefix);
 

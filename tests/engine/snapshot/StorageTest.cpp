@@ -1,5 +1,6 @@
 // Branch storage operations: the exact path, name and mode that reach the
 // server, with and without an open parent; base paths.
+#include "engine/snapshot/Change.h"
 #include "engine/snapshot/OpenItem.h"
 #include "tests/engine/snapshot/SnapshotFixtures.h"
 
@@ -7,10 +8,27 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using namespace snaptest;
 using tov::FakeTreeServer;
 
 namespace {
+
+// A node as the storage operations see a journal node: a snapshot node that
+// also carries the path of its parent below the branch.
+template <class Base>
+struct JournalNode : Base, CChange {
+    JournalNode(LPCSTR name, LPCSTR parentPath) : Base(NodeFlagsOf()), CChange(nullptr)
+    {
+        this->SetName(name);
+        SetParentPath(parentPath);
+    }
+    CChange *AsChange() override { return this; }
+    static DWORD NodeFlagsOf() { return std::is_base_of<CNVTree, Base>::value ? NODE_SUBTREE : NODE_LOADED; }
+};
+typedef JournalNode<CDiskTree> Folder;
+typedef JournalNode<CDiskLeaf> File;
 
 struct Storage {
     ComScope com;
@@ -18,9 +36,12 @@ struct Storage {
     DiskType type;
     std::unique_ptr<CTreeRoot> root;
     CTreeBranch *branch;
-    CDiskTree folder{NODE_SUBTREE};
-    CDiskLeaf file{NODE_LOADED};
-    CDiskTree unnamed{NODE_SUBTREE};
+    Folder folder{"Sub", "Dir"};
+    File file{"f.txt", "Dir"};
+    Folder unnamed{"", ""};
+    // Nested nodes: their parent is open, so they carry no path.
+    Folder nestedFolder{"Sub", ""};
+    File nestedFile{"f.txt", ""};
 
     explicit Storage(const char *base = "C:\\Base")
     {
@@ -34,8 +55,6 @@ struct Storage {
         root->Init(&type, "Disk", 3, CTreeRoot::stateLive);
         branch = type.NewBranch(root.get(), 1, base, FALSE, "Base");
         root->GetBranches().Add(branch);
-        folder.SetName("Sub");
-        file.SetName("f.txt");
     }
     ~Storage() { root.reset(); }
     std::string Last() { return server.calls.empty() ? "(none)" : server.calls.back(); }
@@ -63,29 +82,29 @@ TEST(StorageTest, PathsAndNamesReachTheServer)
         std::function<bool()> op;
         const char *call;
     } cases[] = {
-        {"open tree, no parent", [&] { return Drop(s.branch->OpenChildTree(nullptr, s.folder, "Dir")); },
+        {"open tree, no parent", [&] { return Drop(s.branch->OpenChildTree(nullptr, s.folder)); },
          "Mgr.OpenBxTree(C:\\Base\\Dir\\Sub, 0x20)"},
-        {"open tree, parent", [&] { return Drop(s.branch->OpenChildTree(dir, s.folder, "ignored")); },
+        {"open tree, parent", [&] { return Drop(s.branch->OpenChildTree(dir, s.nestedFolder)); },
          "Tree[C:\\Base\\Dir].OpenBxTree(Sub, 0x20)"},
-        {"open top node", [&] { return Drop(s.branch->OpenChildTree(nullptr, s.unnamed, "")); },
+        {"open top node", [&] { return Drop(s.branch->OpenChildTree(nullptr, s.unnamed)); },
          "Mgr.OpenBxTree(C:\\Base, 0x20)"},
         {"open leaf", [&] { return Drop(s.branch->OpenLeaf("top.txt", "")); },
          "Mgr.OpenBxLeaf(top.txt, C:\\Base, 0x20)"},
-        {"open leaf, no parent", [&] { return Drop(s.branch->OpenChildLeaf(nullptr, s.file, "Dir")); },
+        {"open leaf, no parent", [&] { return Drop(s.branch->OpenChildLeaf(nullptr, s.file)); },
          "Mgr.OpenBxLeaf(f.txt, C:\\Base\\Dir, 0x20)"},
-        {"open leaf, parent", [&] { return Drop(s.branch->OpenChildLeaf(dir, s.file, "x")); },
+        {"open leaf, parent", [&] { return Drop(s.branch->OpenChildLeaf(dir, s.file)); },
          "Tree[C:\\Base\\Dir].OpenBxLeaf(f.txt, 0x20)"},
         {"create tree", [&] { return Drop(s.branch->CreateTree("New\\Deep", 44, nullptr)); },
          "Mgr.CreateBxTree(C:\\Base\\New\\Deep, 0x1021, 44)"},
-        {"create tree, no parent", [&] { return Drop(s.branch->CreateChildTree(nullptr, s.folder, "Dir", 44, nullptr)); },
+        {"create tree, no parent", [&] { return Drop(s.branch->CreateChildTree(nullptr, s.folder, 44, nullptr)); },
          "Mgr.CreateBxTree(C:\\Base\\Dir\\Sub, 0x1021, 44)"},
-        {"create tree, parent", [&] { return Drop(s.branch->CreateChildTree(dir, s.folder, "x", 44, nullptr)); },
+        {"create tree, parent", [&] { return Drop(s.branch->CreateChildTree(dir, s.folder, 44, nullptr)); },
          "Tree[C:\\Base\\Dir].CreateBxTree(Sub, 0x1021, 44)"},
         {"create leaf", [&] { return Drop(s.branch->CreateLeaf("n.txt", "", 44, nullptr)); },
          "Mgr.CreateBxLeaf(n.txt, C:\\Base, 0x1021, 44)"},
-        {"create leaf, no parent", [&] { return Drop(s.branch->CreateChildLeaf(nullptr, s.file, "Dir", 44, nullptr)); },
+        {"create leaf, no parent", [&] { return Drop(s.branch->CreateChildLeaf(nullptr, s.file, 44, nullptr)); },
          "Mgr.CreateBxLeaf(f.txt, C:\\Base\\Dir, 0x1021, 44)"},
-        {"create leaf, parent", [&] { return Drop(s.branch->CreateChildLeaf(dir, s.file, "x", 44, nullptr)); },
+        {"create leaf, parent", [&] { return Drop(s.branch->CreateChildLeaf(dir, s.nestedFile, 44, nullptr)); },
          "Tree[C:\\Base\\Dir].CreateBxLeaf(f.txt, 0x1021, 44)"},
         {"create leaf at a full path", [&] {
              COpenItem *item = s.branch->CreateLeafAt("merge.tmp", "C:\\Temp", 8, nullptr);
@@ -94,15 +113,15 @@ TEST(StorageTest, PathsAndNamesReachTheServer)
              return ok;
          },
          "Mgr.CreateBxLeaf(merge.tmp, C:\\Temp, 0x1021, 8)"},
-        {"delete tree, no parent", [&] { return !!s.branch->DeleteTree(nullptr, s.folder, "Dir"); },
+        {"delete tree, no parent", [&] { return !!s.branch->DeleteTree(nullptr, s.folder); },
          "Mgr.DeleteBxTree(C:\\Base\\Dir\\Sub, 0x0)"},
-        {"delete tree, parent", [&] { return !!s.branch->DeleteTree(dir, s.folder, "x"); },
+        {"delete tree, parent", [&] { return !!s.branch->DeleteTree(dir, s.folder); },
          "Tree[C:\\Base\\Dir].DeleteBxTree(Sub, 0x0)"},
-        {"delete leaf, no parent", [&] { return !!s.branch->DeleteLeaf(nullptr, s.file, "Dir"); },
+        {"delete leaf, no parent", [&] { return !!s.branch->DeleteLeaf(nullptr, s.file); },
          "Mgr.DeleteBxLeaf(f.txt, C:\\Base\\Dir, 0x0)"},
-        {"delete leaf at the top", [&] { return !!s.branch->DeleteLeaf(nullptr, s.file, ""); },
+        {"delete leaf at the top", [&] { return !!s.branch->DeleteLeaf(nullptr, s.nestedFile); },
          "Mgr.DeleteBxLeaf(f.txt, C:\\Base, 0x0)"},
-        {"delete leaf, parent", [&] { return !!s.branch->DeleteLeaf(dir, s.file, "x"); },
+        {"delete leaf, parent", [&] { return !!s.branch->DeleteLeaf(dir, s.file); },
          "Tree[C:\\Base\\Dir].DeleteBxLeaf(f.txt, 0x0)"},
     };
     for (const Case &c : cases) {
@@ -116,9 +135,8 @@ TEST(StorageTest, RootBasePathGetsNoSecondBackslash)
 {
     Storage s("C:\\");
     EXPECT_STREQ("C:\\", s.branch->GetBasePath());
-    CDiskLeaf c(NODE_LOADED);
-    c.SetName("c.txt");
-    EXPECT_TRUE(Drop(s.branch->OpenChildLeaf(nullptr, c, "")));
+    File c("c.txt", "");
+    EXPECT_TRUE(Drop(s.branch->OpenChildLeaf(nullptr, c)));
     EXPECT_EQ("Mgr.OpenBxLeaf(c.txt, C:\\, 0x20)", s.Last());
     EXPECT_TRUE(Drop(s.branch->OpenTree("")));
     EXPECT_EQ("Mgr.OpenBxTree(C:\\, 0x20)", s.Last());
@@ -128,7 +146,7 @@ TEST(StorageTest, RootBasePathGetsNoSecondBackslash)
 TEST(StorageTest, ItemsOpenCreateDeleteAndFail)
 {
     Storage s;
-    COpenItem *dir = s.branch->OpenItem(nullptr, s.folder, "Dir");
+    COpenItem *dir = s.branch->OpenItem(nullptr, s.folder);
     ASSERT_NE(nullptr, dir);
     EXPECT_EQ(COpenItem::kindTree, dir->GetKind());
     EXPECT_EQ("Tree[C:\\Base\\Dir\\Sub].Info(0x1)", s.Last());
@@ -138,19 +156,17 @@ TEST(StorageTest, ItemsOpenCreateDeleteAndFail)
     dir->GetInfo(); // fetched once
     EXPECT_EQ(calls, s.server.calls.size());
 
-    CDiskLeaf f(NODE_LOADED);
-    f.SetName("f.txt");
-    COpenItem *leaf = s.branch->OpenItem(dir, f, "ignored");
+    File f("f.txt", "");
+    COpenItem *leaf = s.branch->OpenItem(dir, f);
     ASSERT_NE(nullptr, leaf);
     EXPECT_EQ(4u, leaf->GetInfo()->cbSize.QuadPart);
-    CDiskLeaf n(NODE_LOADED);
-    n.SetName("new.txt");
-    COpenItem *made = s.branch->CreateItem(dir, n, "", 44, nullptr);
+    File n("new.txt", "");
+    COpenItem *made = s.branch->CreateItem(dir, n, 44, nullptr);
     ASSERT_NE(nullptr, made);
     EXPECT_EQ("Tree[C:\\Base\\Dir\\Sub].CreateBxLeaf(new.txt, 0x1021, 44)", s.Last());
-    EXPECT_TRUE(s.branch->DeleteLeafItem(dir, n, ""));
+    EXPECT_TRUE(s.branch->DeleteLeafItem(dir, n));
     EXPECT_EQ("Tree[C:\\Base\\Dir\\Sub].DeleteBxLeaf(new.txt, 0x0)", s.Last());
-    EXPECT_TRUE(s.branch->DeleteTreeItem(nullptr, s.folder, "Dir"));
+    EXPECT_TRUE(s.branch->DeleteTreeItem(nullptr, s.folder));
     EXPECT_EQ("Mgr.DeleteBxTree(C:\\Base\\Dir\\Sub, 0x0)", s.Last());
     delete made;
     delete leaf;
@@ -159,13 +175,14 @@ TEST(StorageTest, ItemsOpenCreateDeleteAndFail)
     // An item whose Info fails is closed again.
     LONG live = s.server.liveObjects;
     s.server.FailOn("LeafInfo");
-    EXPECT_EQ(nullptr, s.branch->OpenItem(nullptr, f, "Dir"));
+    EXPECT_EQ(nullptr, s.branch->OpenItem(nullptr, s.file));
     EXPECT_EQ(live, s.server.liveObjects);
     s.server.FailOn("DeleteBxTree");
-    EXPECT_FALSE(s.branch->DeleteTree(nullptr, s.folder, "Dir"));
+    EXPECT_FALSE(s.branch->DeleteTree(nullptr, s.folder));
     s.server.FailOn("CreateBxTree");
-    EXPECT_EQ(nullptr, s.branch->CreateItem(nullptr, s.folder, "Dir", 0, nullptr));
-    EXPECT_EQ(nullptr, s.branch->OpenItem(nullptr, s.folder, "Missing"));
+    EXPECT_EQ(nullptr, s.branch->CreateItem(nullptr, s.folder, 0, nullptr));
+    Folder missing("Sub", "Missing");
+    EXPECT_EQ(nullptr, s.branch->OpenItem(nullptr, missing));
     EXPECT_EQ(live, s.server.liveObjects);
 }
 
@@ -210,11 +227,10 @@ TEST(StorageTest, NoManagerNoCalls)
     root.Init(&type, "Disk", 3, CTreeRoot::stateLoaded);
     CTreeBranch *b = type.NewBranch(&root, 1, "C:\\", FALSE, "C");
     root.GetBranches().Add(b);
-    CDiskLeaf f(NODE_LOADED);
-    f.SetName("f");
-    EXPECT_EQ(nullptr, b->OpenItem(nullptr, f, ""));
-    EXPECT_EQ(nullptr, b->CreateItem(nullptr, f, "", 0, nullptr));
+    File f("f", "");
+    EXPECT_EQ(nullptr, b->OpenItem(nullptr, f));
+    EXPECT_EQ(nullptr, b->CreateItem(nullptr, f, 0, nullptr));
     EXPECT_EQ(nullptr, b->CreateLeafAt("f", "C:\\", 0, nullptr));
-    EXPECT_FALSE(b->DeleteLeaf(nullptr, f, ""));
-    EXPECT_FALSE(b->DeleteTree(nullptr, f, ""));
+    EXPECT_FALSE(b->DeleteLeaf(nullptr, f));
+    EXPECT_FALSE(b->DeleteTree(nullptr, f));
 }
