@@ -64,6 +64,15 @@ inline void ClickButton(HWND hDlg, int id)
     SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, id)));
 }
 
+// A child's rectangle in its parent's client coordinates.
+inline RECT ChildRect(HWND hParent, HWND hChild)
+{
+    RECT r = {};
+    GetWindowRect(hChild, &r);
+    MapWindowPoints(nullptr, hParent, reinterpret_cast<POINT *>(&r), 2);
+    return r;
+}
+
 inline std::string WindowText(HWND h)
 {
     char text[1024] = "";
