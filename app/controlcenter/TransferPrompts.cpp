@@ -1,5 +1,7 @@
 #include "app/controlcenter/TransferPrompts.h"
 
+#include "channels/network/BrowseNetworkDialog.h"
+
 #include <utility>
 
 namespace {
@@ -39,6 +41,12 @@ BOOL PromptDocumentFile(CWnd *pParent, TransferDocKind kind, BOOL bOpen, CString
 
 BOOL BrowseNetworkList(CWnd *pParent, CString &name, CString &address)
 {
-    const CNetworkListPrompt &prompt = Installed<CNetworkListPrompt>();
-    return prompt ? prompt(pParent, name, address) : FALSE;
+    if (const CNetworkListPrompt &prompt = Installed<CNetworkListPrompt>())
+        return prompt(pParent, name, address);
+    CBrowseNetworkDialog dialog(pParent);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    name = dialog.m_strName;
+    address = dialog.m_strAddress;
+    return TRUE;
 }

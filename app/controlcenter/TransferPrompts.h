@@ -1,8 +1,10 @@
 // The two prompts that the transfer-method dialogs open from their Browse
 // buttons: the snapshot or van document template's file prompt, and the
 // network list (the computers ready to serve). The Control Center installs
-// both when it makes its document templates and its network; tests install
-// their own. Until one is installed nothing shows and nothing is chosen.
+// the file prompt when it makes its document templates; until then no file
+// prompt shows and nothing is chosen. The network list is the network's
+// own dialog (CBrowseNetworkDialog) unless another is installed. Tests
+// install their own.
 #pragma once
 
 #include "platform/framework/window/WindowHalf.h"

@@ -251,3 +251,23 @@ TEST(TransferDialogs, CancelEndsTheDialogWithoutAnAnswer)
     CAddComputerDialog dlg(nullptr, &ports.list);
     EXPECT_EQ(tov::RunDialog(dlg, [&] { tov::ClickControl(dlg.m_hWnd, IDCANCEL); }), IDCANCEL);
 }
+
+TEST(TransferDialogs, WithoutAPromptBrowseShowsTheNetworkList)
+{
+    Ports ports("");
+    CNetworkListPrompt previous = SetNetworkListPrompt(nullptr);
+    CAddComputerDialog dlg(nullptr, &ports.list);
+    bool listShown = false;
+    tov::RunDialog(dlg, [&] {
+        tov::TypeInto(dlg.m_hWnd, IDC_TRANSFER_NETWORK_NAME, "TYPED");
+        tov::WhenDialogUp("Network List", [&](HWND h) {
+            listShown = true;
+            tov::ClickButton(h, IDCANCEL);
+        });
+        tov::ClickControl(dlg.m_hWnd, IDC_TRANSFER_BROWSE_NETWORK);
+        tov::ClickButton(dlg.m_hWnd, IDOK);
+    });
+    SetNetworkListPrompt(previous);
+    EXPECT_TRUE(listShown);
+    EXPECT_STREQ(dlg.m_strNetworkName, "TYPED");
+}
