@@ -91,5 +91,8 @@ void CSizePageBase::ShowCounts()
     m_trees.SetWindowText(Number(static_cast<ULONGLONG>(m_nTrees)));
     m_leaves.SetWindowText(Number(static_cast<ULONGLONG>(m_nLeaves)));
     m_size.SetWindowText(Number(m_ullSize));
+    // The focus must not stay on a button that goes.
+    if (::GetFocus() == m_complete.m_hWnd)
+        GotoDlgCtrl(GetDlgItem(IDOK));
     m_complete.ShowWindow(SW_HIDE);
 }
