@@ -1,7 +1,7 @@
 // Damaged input from another computer: small valid files of every kind the
 // program reads (a plain archive, the computer snapshot .qds, the rule-set
 // .qdr, a rule set held inside a record, the journal list .qdj, journal
-// entries of a van), loaded again in many mutated
+// entries of a van, whole moving vans and their undo vans), loaded again in many mutated
 // copies: every cut, single bytes changed at every offset, counts inflated
 // and seeded random changes. Each load must end (in bounded time and
 // memory) with success and no box, or failure and exactly one message (at
@@ -32,9 +32,11 @@
 #include "engine/archive/ValidateFile.h"
 
 #include "tests/engine/journal/JournalFixtures.h"
+#include "tests/engine/tasks/MigrationFixture.h"
 #include "tests/engine/tasks/TaskFixtures.h"
 #include "tests/support/FakeTreeServer.h"
 #include "tests/support/MessageBoxCapture.h"
+#include "tests/support/StateDump.h"
 #include "tests/support/TestSupport.h"
 
 #include <windows.h>
@@ -255,7 +257,8 @@ const SIZE_T kMaxGrowth = 400u << 20; // generous: one full-sized folder block i
 
 // Loads the good input, then every mutant; the loader returns the load's result.
 void RunAll(const char *kind, const std::string &good, const std::vector<Mutant> &mutants,
-            const std::function<bool(const std::string &)> &load, Boxes boxes = Boxes::OneOnFailure)
+            const std::function<bool(const std::string &)> &load, Boxes boxes = Boxes::OneOnFailure,
+            const std::function<size_t()> &dialogs = nullptr)
 {
     const SIZE_T before = Committed();
     size_t failed = 0;
@@ -272,6 +275,7 @@ void RunAll(const char *kind, const std::string &good, const std::vector<Mutant>
         size_t prompts = 0, messages = 0;
         for (const auto &box : capture.Boxes())
             ++((box.type & MB_TYPEMASK) == MB_OKCANCEL ? prompts : messages);
+        messages += dialogs ? dialogs() : 0; // the engine's own dialogs in the place of a message
         const std::string where = std::string(kind) + ", " + m.what + ": " + capture.LastText();
         EXPECT_LE(prompts, 1u) << where;
         if (boxes == Boxes::AtMostOne) {
@@ -712,6 +716,68 @@ TEST_F(SnapshotFile, VanJournalEntries)
     nodes[1].Clear();
     delete roots[0];
     delete roots[1];
+}
+
+// Whole moving vans unloaded on the new computer through the real servers:
+// each damaged van either unloads (whatever its data fields now hold) or
+// is refused with at most one message (a van naming a tree type or branch
+// this computer lacks is refused without one, before anything changed),
+// and the undo van it left, if any, brings the computer back to where it
+// was.
+class MovingVan : public livetest::MigrationFixture {
+protected:
+    // Every n-th of the mutants, so that each case can unload and undo.
+    static std::vector<Mutant> Some(const std::vector<Mutant> &all, size_t count)
+    {
+        std::vector<Mutant> some;
+        const size_t step = std::max<size_t>(1, all.size() / count);
+        for (size_t i = 0; i < all.size(); i += step)
+            some.push_back(all[i]);
+        return some;
+    }
+
+    void UnloadEach(const char *kind, const std::string &good, size_t count, uint32_t seed)
+    {
+        const std::string before = NewState(), path = dir / "damaged.qdv";
+        RunAll(kind, good, Some(Mutants(good, seed), count), [&](const std::string &bytes) {
+            EXPECT_TRUE(tov::WriteFileBytes(path, bytes));
+            prompts.prompts.clear();
+            const bool ok = Unload(path) != FALSE;
+            unload.reset();
+            if (!logs.UndoVans().empty()) {
+                tov::MessageBoxCapture quiet(IDCANCEL);
+                EXPECT_TRUE(Undo()) << quiet.LastText();
+                undo.reset();
+            }
+            EXPECT_TRUE(logs.UndoVans().empty());
+            EXPECT_EQ("", tov::DiffDumps(before, NewState()));
+            return ok;
+        }, Boxes::AtMostOne, [this] {
+            // A van changed in the new computer's identity is another
+            // computer's: its one message is the wrong-computer warning.
+            return prompts.Count("WrongComputer");
+        });
+    }
+};
+
+TEST_F(MovingVan, Mutated)
+{
+    Write(oldC + "\\App\\readme.txt", "Read me.");
+    Write(oldC + "\\App\\data.bin", Mixed(3000, 1));
+    Write(oldC + "\\App\\app.ini", "[Window]\r\nWidth=1024\r\n");
+    Write(newC + "\\App\\app.ini", "[Window]\r\nWidth=800\r\n[Mine]\r\nKeep=1\r\n");
+    Write(oldD + "\\Data\\doc.txt", "a document on D:");
+    SetString(oldKey + "\\Settings", "Title", "Tovanel");
+    SetBinary(oldKey + "\\Settings", "Bytes", std::string("\x00\x01\x02\x03", 4));
+    SetString(newKey + "\\Settings", "Title", "mine");
+    const std::string plain = dir / "plain.qdv";
+    ASSERT_TRUE(FillPlain(plain)) << boxes.LastText();
+    ASSERT_TRUE(Fill()) << boxes.LastText();
+    std::string bytes;
+    ASSERT_TRUE(tov::ReadFileBytes(plain, &bytes));
+    UnloadEach("moving van, plain file", bytes, 400, 61);
+    ASSERT_TRUE(tov::ReadFileBytes(van, &bytes));
+    UnloadEach("moving van, compressed file", bytes, 150, 62);
 }
 
 // The totals of the run, printed when every test has ended. Not a test of
