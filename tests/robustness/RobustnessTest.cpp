@@ -40,6 +40,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -276,7 +277,10 @@ void RunAll(const char *kind, const std::string &good, const std::vector<Mutant>
         for (const auto &box : capture.Boxes())
             ++((box.type & MB_TYPEMASK) == MB_OKCANCEL ? prompts : messages);
         messages += dialogs ? dialogs() : 0; // the engine's own dialogs in the place of a message
-        const std::string where = std::string(kind) + ", " + m.what + ": " + capture.LastText();
+        std::string texts;
+        for (const auto &box : capture.Boxes())
+            texts += (texts.empty() ? "" : " | ") + box.text;
+        const std::string where = std::string(kind) + ", " + m.what + ": " + texts;
         EXPECT_LE(prompts, 1u) << where;
         if (boxes == Boxes::AtMostOne) {
             EXPECT_LE(messages, 1u) << where;
@@ -758,18 +762,30 @@ protected:
             return prompts.Count("WrongComputer");
         });
     }
+
+    // The old computer's files, values and INI file; the new computer's own.
+    void MakeComputers()
+    {
+        Write(oldC + "\\App\\readme.txt", "Read me.");
+        Write(oldC + "\\App\\data.bin", Mixed(3000, 1));
+        Write(oldC + "\\App\\app.ini", "[Window]\r\nWidth=1024\r\n");
+        Write(oldD + "\\Data\\doc.txt", "a document on D:");
+        SetString(oldKey + "\\Settings", "Title", "Tovanel");
+        SetBinary(oldKey + "\\Settings", "Bytes", std::string("\x00\x01\x02\x03", 4));
+        ResetNewComputer();
+    }
+    void ResetNewComputer()
+    {
+        tov::DeleteTree(newC);
+        SHDeleteKeyA(HKEY_CURRENT_USER, newSub.c_str());
+        Write(newC + "\\App\\app.ini", "[Window]\r\nWidth=800\r\n[Mine]\r\nKeep=1\r\n");
+        SetString(newKey + "\\Settings", "Title", "mine");
+    }
 };
 
 TEST_F(MovingVan, Mutated)
 {
-    Write(oldC + "\\App\\readme.txt", "Read me.");
-    Write(oldC + "\\App\\data.bin", Mixed(3000, 1));
-    Write(oldC + "\\App\\app.ini", "[Window]\r\nWidth=1024\r\n");
-    Write(newC + "\\App\\app.ini", "[Window]\r\nWidth=800\r\n[Mine]\r\nKeep=1\r\n");
-    Write(oldD + "\\Data\\doc.txt", "a document on D:");
-    SetString(oldKey + "\\Settings", "Title", "Tovanel");
-    SetBinary(oldKey + "\\Settings", "Bytes", std::string("\x00\x01\x02\x03", 4));
-    SetString(newKey + "\\Settings", "Title", "mine");
+    MakeComputers();
     const std::string plain = dir / "plain.qdv";
     ASSERT_TRUE(FillPlain(plain)) << boxes.LastText();
     ASSERT_TRUE(Fill()) << boxes.LastText();
@@ -779,6 +795,45 @@ TEST_F(MovingVan, Mutated)
     ASSERT_TRUE(tov::ReadFileBytes(van, &bytes));
     UnloadEach("moving van, compressed file", bytes, 150, 62);
 }
+
+// Undo vans are this computer's own, but a disk may damage them: each
+// damaged undo van is undone as far as it can be checked, with at most one
+// message, in bounded time.
+TEST_F(MovingVan, UndoVanMutated)
+{
+    MakeComputers();
+    ASSERT_TRUE(Fill()) << boxes.LastText();
+    ASSERT_TRUE(Unload()) << boxes.LastText();
+    ASSERT_EQ(1u, logs.UndoVans().size());
+    const std::string undoVan = logs.Folder() + "\\" + logs.UndoVans()[0];
+    std::string compressed;
+    ASSERT_TRUE(tov::ReadFileBytes(undoVan, &compressed));
+    ASSERT_TRUE(Undo()) << boxes.LastText();
+    auto undoEach = [&](const char *kind, const std::string &good, size_t count, uint32_t seed) {
+        RunAll(kind, good, Some(Mutants(good, seed), count), [&](const std::string &bytes) {
+            ResetNewComputer();
+            {
+                tov::MessageBoxCapture quiet(IDCANCEL);
+                EXPECT_TRUE(Unload()) << quiet.LastText();
+                unload.reset();
+            }
+            const std::vector<std::string> vans = logs.UndoVans();
+            EXPECT_EQ(1u, vans.size());
+            if (vans.empty())
+                return false;
+            EXPECT_TRUE(tov::WriteFileBytes(logs.Folder() + "\\" + vans[0], bytes));
+            prompts.prompts.clear();
+            const bool ok = Undo() != FALSE;
+            undo.reset();
+            for (const std::string &left : logs.UndoVans())
+                DeleteFileA((logs.Folder() + "\\" + left).c_str());
+            return ok;
+        }, Boxes::AtMostOne, [this] { return prompts.Count("WrongComputer"); });
+    };
+    undoEach("undo van, compressed file", compressed, 100, 71);
+    undoEach("undo van, plain file", Uncompressed(compressed), 200, 72);
+}
+
 
 // The totals of the run, printed when every test has ended. Not a test of
 // its own: each case above is checked where it runs.
