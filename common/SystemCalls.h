@@ -2,16 +2,18 @@
 // session (a real restart would end the test session), the system's settings
 // (the screen saver's), keeping the computer awake, opening an address with
 // the shell, the millisecond clock, the service manager (the print spooler
-// that the parallel ports stop) and the processor's port instructions (the
-// cable). They are one table of function pointers, each the system's own
-// call until a test swaps it for a while (tests/support/SystemCallOverride.h);
-// the code calls through the table. Orbelin's Startup folders come from the
-// shell's folder look-up, which a test makes fail for some folders. A
-// channel that must fake a system call
-// (the network's sockets) adds it here.
+// that the parallel ports stop), the processor's port instructions (the
+// cable), the shell's folder look-up (a test makes it fail for Orbelin's
+// Startup folders), and the help program and the file dialogs (which would
+// run programs and wait for a user). They are one table of function
+// pointers, each the system's own call until a test swaps it for a while
+// (tests/support/SystemCallOverride.h); the code calls through the table.
+// The network's entries are this computer's name (which discovery sends)
+// and the start of the socket library.
 #pragma once
 
 #include <windows.h>
+#include <commdlg.h>
 #include <winsvc.h>
 
 struct CSystemCalls {
@@ -43,6 +45,20 @@ struct CSystemCalls {
     // The shell's folder look-up (the Startup folders, the application-data
     // folders, the Windows folder).
     HRESULT(WINAPI *SHGetFolderPathA)(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
+
+    // The help program (the framework's CWinApp::WinHelp).
+    BOOL(WINAPI *WinHelpA)(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dwData);
+    // The Open and Save As dialogs (the framework's CFileDialog). Null
+    // stands for the system's own, so that only programs with dialogs load
+    // their library.
+    BOOL(WINAPI *GetOpenFileNameA)(LPOPENFILENAMEA lpofn);
+    BOOL(WINAPI *GetSaveFileNameA)(LPOPENFILENAMEA lpofn);
+
+    // This computer's name, as discovery sends it.
+    BOOL(WINAPI *GetComputerNameA)(LPSTR lpBuffer, LPDWORD nSize);
+    // The start of the socket library. Null stands for the system's own,
+    // which only the programs with sockets link (AfxSocketInit).
+    int(WINAPI *WSAStartup)(WORD wVersionRequested, LPWSADATA lpWSAData);
 };
 
 // The table; made on first use, so that it stands for static constructors too.

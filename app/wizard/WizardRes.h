@@ -3,6 +3,7 @@
 #ifndef TOVANEL_WIZARD_RES_H
 #define TOVANEL_WIZARD_RES_H
 
+#include "app/controlcenter/JournalWindowRes.h"
 #include "app/controlcenter/MigModRes.h"
 #include "app/controlcenter/progress/ProgressRes.h"
 
@@ -105,7 +106,6 @@
 #define IDC_WIZ_REBOOT 1091
 
 // Texts.
-#define IDS_INTERNAL_ERROR 2029
 #define IDS_WIZ_CAPTION 2206
 #define IDS_WIZ_IN_PROGRESS 2207
 #define IDS_WIZ_READY 2208

@@ -105,25 +105,3 @@ void CPatternList::Serialize(CArcArchive &ar)
         m_patterns.push_back(pattern);
     }
 }
-
-bool IsQuoted(LPCSTR text)
-{
-    size_t n = strlen(text);
-    return n > 1 && text[0] == '"' && text[n - 1] == '"';
-}
-
-CString QuoteIfNeeded(LPCSTR text)
-{
-    CString trimmed(text);
-    trimmed.Trim();
-    if (*text == '\0' || trimmed != text || IsQuoted(text))
-        return CString("\"") + text + "\"";
-    return CString(text);
-}
-
-CString Unquote(LPCSTR text)
-{
-    if (!IsQuoted(text))
-        return CString(text);
-    return CString(text + 1, static_cast<int>(strlen(text)) - 2);
-}

@@ -44,9 +44,3 @@ public:
 private:
     std::vector<CString> m_patterns;
 };
-
-// The display form of a single pattern in the rule-set editor: a pattern
-// that blanks would hide, or that looks quoted itself, is shown in quotes.
-bool IsQuoted(LPCSTR text);
-CString QuoteIfNeeded(LPCSTR text);
-CString Unquote(LPCSTR text);

@@ -2,6 +2,8 @@
 
 #include "engine/archive/ArcArchive.h"
 
+#include <utility>
+
 CRuleList &CRuleList::operator=(const CRuleList &other)
 {
     if (this != &other) {
@@ -17,6 +19,18 @@ void CRuleList::CopyFrom(const CRuleList &other)
         if (CRule *pCopy = CloneRule(pRule))
             m_rules.push_back(pCopy);
     }
+}
+
+void CRuleList::Exchange(int i, int j)
+{
+    if (i == j)
+        return;
+    if (i > j)
+        std::swap(i, j);
+    CRule *pLater = m_rules.Release(static_cast<size_t>(j));
+    CRule *pEarlier = m_rules.Release(static_cast<size_t>(i));
+    m_rules.Insert(static_cast<size_t>(i), pLater);
+    m_rules.Insert(static_cast<size_t>(j), pEarlier);
 }
 
 int CRuleList::Evaluate(CRuleAction &action, CRuleContext &context) const

@@ -21,6 +21,8 @@ public:
     // Takes ownership.
     void Add(CRule *pRule) { m_rules.push_back(pRule); }
     void Delete(int i) { m_rules.Delete(static_cast<size_t>(i)); }
+    // The rules at i and j change places.
+    void Exchange(int i, int j);
     void RemoveAll() { m_rules.Clear(); }
     int GetCount() const { return m_rules.GetSize(); }
     CRule *GetAt(int i) const { return m_rules[static_cast<size_t>(i)]; }

@@ -41,6 +41,13 @@ void CRuleSetRef::SetRuleSet(CGlobalRuleSet *pRuleSet)
     }
 }
 
+CGlobalRuleSet *CRuleSetRef::ReleaseRuleSet()
+{
+    CGlobalRuleSet *pRuleSet = m_pRuleSet;
+    m_pRuleSet = nullptr;
+    return pRuleSet;
+}
+
 BOOL CRuleSetRef::LoadRuleSets()
 {
     if (m_pRuleSet)

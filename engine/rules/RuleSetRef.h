@@ -39,6 +39,8 @@ public:
     CGlobalRuleSet *GetRuleSet() const { return m_pRuleSet; }
     // Takes ownership of pRuleSet (null drops the held one).
     void SetRuleSet(CGlobalRuleSet *pRuleSet);
+    // Gives the held set up to the caller; none is held afterwards.
+    CGlobalRuleSet *ReleaseRuleSet();
 
 private:
     CString m_strBase;

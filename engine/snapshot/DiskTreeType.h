@@ -15,6 +15,7 @@ public:
     void LoadTitles() override;
     BOOL InitMachine(CMachine *pMachine) override;
     CNVTree *NewRootTree() override;
+    void AddListColumns(HWND hList) override;
     void AddPathMapping(CPathMap &map, CTreeBranch *pOldBranch, CTreeBranch *pNewBranch) override;
     void AddSpaceNeeded(CSpaceMap &map, CTreeBranch *pBranch, ULONGLONG ullSize) override;
     BOOL CheckSpace(const CSpaceMap &map) override;

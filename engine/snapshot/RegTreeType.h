@@ -11,6 +11,7 @@ public:
     void LoadTitles() override;
     BOOL InitMachine(CMachine *pMachine) override;
     CNVTree *NewRootTree() override;
+    void AddListColumns(HWND hList) override;
     BOOL EncodeData(LPCSTR lpszText, BYTE *pBuffer, DWORD &rdwLength) override;
     // The user hives the settings branches already cover are left out.
     DWORD AddSpecialTree(CTreeRoot *pRoot, DWORD dwId, LPCSTR lpszPath, LPCSTR lpszName) override;

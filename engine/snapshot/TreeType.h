@@ -50,6 +50,9 @@ public:
     virtual void AddSpaceNeeded(CSpaceMap &map, CTreeBranch *pBranch, ULONGLONG ullSize);
     // FALSE when the user chose not to go on for want of space.
     virtual BOOL CheckSpace(const CSpaceMap &map);
+    // The columns of this kind after "Name" in a snapshot window's list
+    // (a list-view control in report view); none by default.
+    virtual void AddListColumns(HWND hList);
 
     const CLSID &GetClassId() const { return m_clsid; }
     DWORD GetTypeId() const { return m_dwTypeId; }
@@ -102,6 +105,8 @@ public:
 
     // The tree type of that id among those that exist, or null.
     static CTreeType *FromId(DWORD dwTypeId);
+    // Column 1 "Size", right-aligned, 96 pixels wide.
+    static BOOL AddSizeColumn(HWND hList);
 
     CString m_strTreeTitle;
     CString m_strLeafTitle;

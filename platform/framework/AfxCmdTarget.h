@@ -90,9 +90,9 @@ public:
     virtual void SetText(LPCSTR lpszText);
     void ContinueRouting() { m_bContinueRouting = TRUE; }
 
-    // Asks pTarget to update this item; without a handler for the update
-    // and (with bDisableIfNoHndler) without one for the command itself, the
-    // item is disabled. TRUE when an update handler ran.
+    // Asks pTarget to update this item; when no update handler set its
+    // state, bDisableIfNoHndler enables it exactly when the command has a
+    // handler. TRUE when an update handler ran.
     BOOL DoUpdate(CCmdTarget *pTarget, BOOL bDisableIfNoHndler);
 
     UINT m_nID;

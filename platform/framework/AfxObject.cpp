@@ -66,3 +66,13 @@ BOOL CObject::IsSerializable() const
 void CObject::Serialize(CArchive &) {}
 
 void CObject::AssertValid() const {}
+
+CObject *AfxCreateObjectOfKind(const CRuntimeClass *pClass, const CRuntimeClass *pKind)
+{
+    CObject *pObject = pClass ? pClass->CreateObject() : nullptr;
+    if (pObject && !pObject->IsKindOf(pKind)) {
+        delete pObject;
+        pObject = nullptr;
+    }
+    return pObject;
+}

@@ -48,6 +48,10 @@ private:
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
+// A new object of pClass when it is pKind or derives from it; null (and
+// nothing left behind) otherwise, or when pClass is null or cannot create.
+CObject *AfxCreateObjectOfKind(const CRuntimeClass *pClass, const CRuntimeClass *pKind);
+
 #define DECLARE_DYNAMIC(class_name)                      \
 public:                                                  \
     static CRuntimeClass class##class_name;              \

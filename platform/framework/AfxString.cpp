@@ -478,3 +478,19 @@ void AfxFormatString2(CString &rString, UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2)
     LPCSTR inserts[] = {lpsz1, lpsz2};
     FormatInserts(rString, nIDS, inserts, 2);
 }
+
+BOOL AfxExtractSubString(CString &rString, LPCSTR lpszFullString, int iSubString, char chSep)
+{
+    rString.Empty();
+    if (!lpszFullString)
+        return FALSE;
+    for (; iSubString > 0; --iSubString) {
+        lpszFullString = strchr(lpszFullString, chSep);
+        if (!lpszFullString)
+            return FALSE;
+        ++lpszFullString;
+    }
+    LPCSTR end = strchr(lpszFullString, chSep);
+    rString = end ? CString(lpszFullString, static_cast<int>(end - lpszFullString)) : CString(lpszFullString);
+    return TRUE;
+}

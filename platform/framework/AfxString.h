@@ -136,3 +136,6 @@ bool operator>=(const CString &s1, const CString &s2);
 // rString = string nIDS with %1 (and %2) replaced by the texts given.
 void AfxFormatString1(CString &rString, UINT nIDS, LPCSTR lpsz1);
 void AfxFormatString2(CString &rString, UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2);
+// Part iSubString (from 0) of a text whose parts are separated by chSep;
+// FALSE (and empty) when there are fewer parts.
+BOOL AfxExtractSubString(CString &rString, LPCSTR lpszFullString, int iSubString, char chSep = '\n');

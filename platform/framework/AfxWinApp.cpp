@@ -1,5 +1,6 @@
 #include "platform/framework/AfxWinApp.h"
 
+#include "common/SystemCalls.h"
 #include "platform/framework/AfxModule.h"
 #include "platform/framework/FrameworkRes.h"
 
@@ -12,9 +13,13 @@
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
+BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
 namespace {
 
-AFX_WINDOW_HOOKS g_windowHooks = {nullptr, nullptr, nullptr};
+AFX_WINDOW_HOOKS g_windowHooks = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // Replaces an owned copy.
 void SetOwned(LPCSTR &member, LPCSTR value)
@@ -156,7 +161,7 @@ int CWinThread::ExitInstance()
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_hInstance(nullptr), m_hPrevInstance(nullptr), m_lpCmdLine(nullptr), m_nCmdShow(SW_SHOWNORMAL),
       m_pszAppName(nullptr), m_pszRegistryKey(nullptr), m_pszProfileName(nullptr), m_pszHelpFilePath(nullptr),
-      m_pszExeName(nullptr), m_nMaxMRU(0)
+      m_pszExeName(nullptr), m_nMaxMRU(0), m_pDocManager(nullptr), m_atomApp(0), m_atomSystemTopic(0)
 {
     SetOwned(m_pszAppName, lpszAppName);
     AFX_MODULE_STATE *state = AfxGetModuleState();
@@ -168,6 +173,8 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    if (g_windowHooks.pfnDestroyApp)
+        g_windowHooks.pfnDestroyApp(this);
     AFX_MODULE_STATE *state = AfxGetModuleState();
     if (state->m_pCurrentWinApp == this) {
         state->m_pCurrentWinApp = nullptr;
@@ -210,6 +217,21 @@ void CWinApp::SetCurrentHandles()
         state->m_lpszCurrentAppName = m_pszAppName;
     if (!m_pszProfileName)
         SetOwned(m_pszProfileName, CString(m_pszExeName) + ".INI");
+}
+
+void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    HWND hWnd = g_windowHooks.pfnGetMainHwnd ? g_windowHooks.pfnGetMainHwnd(this) : nullptr;
+    SystemCalls().WinHelpA(hWnd, m_pszHelpFilePath, nCmd, dwData);
+}
+
+void CWinApp::OnAppExit()
+{
+    HWND hWnd = g_windowHooks.pfnGetMainHwnd ? g_windowHooks.pfnGetMainHwnd(this) : nullptr;
+    if (hWnd)
+        ::SendMessageA(hWnd, WM_CLOSE, 0, 0);
+    else
+        ::PostQuitMessage(0);
 }
 
 BOOL CWinApp::InitApplication()

@@ -80,6 +80,38 @@ public:
     // file); AfxWinInit calls it.
     void SetCurrentHandles();
 
+    // Help: WinHelp on the help file, owned by the main window (through
+    // the table of system calls, common/SystemCalls.h).
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+
+    // Documents. These live in the framework's window half: only programs
+    // that link it call them. The document manager is made by the first
+    // AddDocTemplate and owns the templates.
+    void AddDocTemplate(CDocTemplate *pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate *GetNextDocTemplate(POSITION &rPos) const;
+    int GetOpenDocumentCount() const;
+    // The template that fits the file opens it (nothing when none exists).
+    CDocument *OpenDocumentFile(LPCSTR lpszFileName);
+    void CloseAllDocuments(BOOL bEndSession);
+    BOOL SaveAllModified();
+    // The framework's file dialog with the template's filter (every
+    // template's when null) and "All Files"; TRUE when a file was chosen.
+    BOOL DoPromptFileName(CString &fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                          CDocTemplate *pTemplate);
+    // Carries out the command line's shell command; FALSE ends the program.
+    BOOL ProcessShellCommand(CCommandLineInfo &rCmdInfo);
+    // Lets the shell open files in the running program: the main frame
+    // answers DDE conversations on the program's name and topic "system".
+    void EnableShellOpen();
+    // One DDE command of the shell ("[open("path")]"); TRUE when it was understood.
+    BOOL OnDDECommand(LPSTR lpszCommand);
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+    // Exit (ID_APP_EXIT, in the application's own map): closes the main
+    // window, or ends the loop when there is none.
+    afx_msg void OnAppExit();
+
     HINSTANCE m_hInstance;
     HINSTANCE m_hPrevInstance;
     LPSTR m_lpCmdLine;
@@ -91,6 +123,11 @@ public:
     LPCSTR m_pszHelpFilePath;
     LPCSTR m_pszExeName;
     UINT m_nMaxMRU;
+    CDocManager *m_pDocManager;
+    ATOM m_atomApp;          // the shell's DDE conversations (EnableShellOpen)
+    ATOM m_atomSystemTopic;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // What the window half of the framework adds to the core's loop and
@@ -100,6 +137,10 @@ struct AFX_WINDOW_HOOKS {
     BOOL (*pfnOnIdle)(CWinThread *pThread, LONG lCount);
     // InitInstance failed while a main window exists.
     void (*pfnDestroyMainWnd)(CWinThread *pThread);
+    // The application goes: its document manager and shell-open atoms.
+    void (*pfnDestroyApp)(CWinApp *pApp);
+    // The main window's handle: the owner of the help, what Exit closes.
+    HWND (*pfnGetMainHwnd)(CWinThread *pThread);
 };
 AFX_WINDOW_HOOKS *AfxGetWindowHooks();
 

@@ -21,6 +21,11 @@
 #define ASSERT_VALID(p) ((void)0)
 #define TRACE(...) ((void)0)
 
+// A place in one of the framework's lists (its views, documents, templates):
+// null once the list is done.
+struct AFX_POSITION_TAG;
+typedef AFX_POSITION_TAG *POSITION;
+
 class CObject;
 class CArchive;
 class CString;
@@ -35,3 +40,5 @@ class CWinApp;
 class CWnd;
 class CMenu;
 class CDocument;
+class CDocTemplate;
+class CDocManager;

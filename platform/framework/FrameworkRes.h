@@ -5,6 +5,27 @@
 
 // The program's own name (each program's string table holds it).
 #define AFX_IDS_APP_TITLE 57344
+// A frame's message line when nothing is going on, and in help mode.
+#define AFX_IDS_IDLEMESSAGE 57345
+#define AFX_IDS_HELPMODEMESSAGE 57346
+
+// Windows of a frame: its bars and panes (the first pane is the view, the
+// MDI client or the splitter), and the MDI children in the Window menu.
+#define ID_SEPARATOR 0
+#define AFX_IDW_TOOLBAR 59392
+#define AFX_IDW_STATUS_BAR 59393
+#define AFX_IDW_DOCKBAR_TOP 59419
+#define AFX_IDW_DOCKBAR_LEFT 59420
+#define AFX_IDW_DOCKBAR_RIGHT 59421
+#define AFX_IDW_DOCKBAR_BOTTOM 59422
+#define AFX_IDW_PANE_FIRST 59648
+#define AFX_IDW_PANE_LAST 59903
+#define AFX_IDM_FIRST_MDICHILD 65280
+
+// Help contexts: a command's help is its id plus HID_BASE_COMMAND, a
+// window's (a frame, a bar, a dialog) its resource id plus HID_BASE_RESOURCE.
+#define HID_BASE_COMMAND 0x10000
+#define HID_BASE_RESOURCE 0x20000
 
 // Standard commands.
 #define ID_FILE_NEW 57600
@@ -35,6 +56,8 @@
 // File dialog titles.
 #define AFX_IDS_OPENFILE 61440
 #define AFX_IDS_SAVEFILE 61441
+#define AFX_IDS_ALLFILTER 61442
+#define AFX_IDS_UNTITLED 61443
 
 // Document prompts.
 #define AFX_IDP_INVALID_FILENAME 61696

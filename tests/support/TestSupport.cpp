@@ -169,11 +169,14 @@ void PumpPending()
     }
 }
 
-bool PumpUntil(const std::function<bool()> &pred, DWORD timeoutMs)
+bool PumpUntil(const std::function<bool()> &pred, DWORD timeoutMs, const std::function<void()> &pump)
 {
     DWORD start = GetTickCount();
     for (;;) {
-        PumpPending();
+        if (pump)
+            pump();
+        else
+            PumpPending();
         if (pred())
             return true;
         DWORD elapsed = GetTickCount() - start;

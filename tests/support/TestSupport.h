@@ -65,9 +65,10 @@ bool ReadFileBytes(const std::string &path, std::string *bytes);
 bool FileExists(const std::string &path);
 std::vector<std::string> ListFolder(const std::string &folder);
 
-// Pumps this thread's messages until pred() holds or timeoutMs passes;
-// returns pred()'s last answer.
-bool PumpUntil(const std::function<bool()> &pred, DWORD timeoutMs = 10000);
+// Pumps this thread's messages (with pump, or PumpPending) until pred()
+// holds or timeoutMs passes; returns pred()'s last answer.
+bool PumpUntil(const std::function<bool()> &pred, DWORD timeoutMs = 10000,
+               const std::function<void()> &pump = std::function<void()>());
 // Pumps whatever is queued now, without waiting.
 void PumpPending();
 

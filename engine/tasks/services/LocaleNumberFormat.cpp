@@ -76,3 +76,10 @@ int CLocaleNumberFormat::FormatInt64(LONGLONG value, LPSTR buffer, int size) con
     snprintf(digits, sizeof digits, "%lld", value);
     return Format(digits, buffer, size);
 }
+
+int CLocaleNumberFormat::FormatUInt64(ULONGLONG value, LPSTR buffer, int size) const
+{
+    char digits[32];
+    snprintf(digits, sizeof digits, "%llu", value);
+    return Format(digits, buffer, size);
+}

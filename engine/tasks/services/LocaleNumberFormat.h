@@ -11,6 +11,7 @@ public:
     // Number of characters written (without the zero), 0 on failure.
     int FormatInt(int value, LPSTR buffer, int size) const;
     int FormatInt64(LONGLONG value, LPSTR buffer, int size) const;
+    int FormatUInt64(ULONGLONG value, LPSTR buffer, int size) const;
     // Digits (with an optional leading minus) through the locale's format.
     int Format(LPCSTR digits, LPSTR buffer, int size) const;
 

@@ -1,6 +1,7 @@
 #include "platform/framework/window/AfxWnd.h"
 #include "platform/framework/window/AfxTempMap.h"
 
+#include <shellapi.h>
 #include <stdio.h>
 
 #include <unordered_map>
@@ -96,6 +97,11 @@ void HookDestroyMainWnd(CWinThread *pThread)
         pThread->m_pMainWnd->DestroyWindow();
 }
 
+HWND HookGetMainHwnd(CWinThread *pThread)
+{
+    return pThread->m_pMainWnd ? pThread->m_pMainWnd->m_hWnd : nullptr;
+}
+
 struct HookInstaller {
     HookInstaller()
     {
@@ -103,6 +109,7 @@ struct HookInstaller {
         hooks->pfnPreTranslateMessage = &HookPreTranslate;
         hooks->pfnOnIdle = &HookOnIdle;
         hooks->pfnDestroyMainWnd = &HookDestroyMainWnd;
+        hooks->pfnGetMainHwnd = &HookGetMainHwnd;
     }
 } g_hookInstaller;
 
@@ -294,9 +301,9 @@ HWND CWnd::UnsubclassWindow()
 void CWnd::PreSubclassWindow() {}
 
 BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT &rect, CWnd *pParentWnd,
-                  UINT nID)
+                  UINT nID, CCreateContext *pContext)
 {
-    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID, pContext);
 }
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT &rect,
@@ -308,8 +315,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
 }
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                    int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
+                    int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam, BOOL *pbAttached)
 {
+    if (pbAttached)
+        *pbAttached = FALSE;
     AfxInitCommonControls();
     CREATESTRUCTA cs = {};
     cs.dwExStyle = dwExStyle;
@@ -330,7 +339,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     AfxHookWindowCreate(this);
     HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
                                   cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    AfxUnhookWindowCreate();
+    BOOL attached = AfxUnhookWindowCreate();
+    if (pbAttached)
+        *pbAttached = attached;
     return hWnd != nullptr;
 }
 
@@ -650,6 +661,48 @@ CFont *CWnd::GetFont() const
     return CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
 }
 
+CWnd *CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const
+{
+    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (::GetDlgCtrlID(h) == nID) {
+            CWnd *p = bOnlyPerm ? FromHandlePermanent(h) : FromHandle(h);
+            if (p)
+                return p;
+        }
+    }
+    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        CWnd child;
+        child.m_hWnd = h;
+        CWnd *p = child.GetDescendantWindow(nID, bOnlyPerm);
+        child.m_hWnd = nullptr;
+        if (p)
+            return p;
+    }
+    return nullptr;
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm)
+{
+    // Handlers may add or remove windows: take the next sibling before sending.
+    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h;) {
+        HWND hNext = ::GetWindow(h, GW_HWNDNEXT);
+        if (!bOnlyPerm || FromHandlePermanent(h))
+            ::SendMessageA(h, message, wParam, lParam);
+        if (bDeep && ::IsWindow(h)) {
+            CWnd child;
+            child.m_hWnd = h;
+            child.SendMessageToDescendants(message, wParam, lParam, bDeep, bOnlyPerm);
+            child.m_hWnd = nullptr;
+        }
+        h = hNext;
+    }
+}
+
+void CWnd::DragAcceptFiles(BOOL bAccept)
+{
+    ::DragAcceptFiles(m_hWnd, bAccept);
+}
+
 void CWnd::ClientToScreen(LPRECT lpRect) const
 {
     ::ClientToScreen(m_hWnd, reinterpret_cast<LPPOINT>(lpRect));
@@ -839,6 +892,23 @@ void CWnd::OnHScroll(UINT, UINT, CWnd *)
 void CWnd::OnVScroll(UINT, UINT, CWnd *)
 {
     Default();
+}
+
+void CWnd::OnEnterMenuLoop(BOOL)
+{
+    Default();
+}
+void CWnd::OnExitMenuLoop(BOOL)
+{
+    Default();
+}
+void CWnd::OnMenuSelect(UINT, UINT, HMENU)
+{
+    Default();
+}
+int CWnd::OnMouseActivate(CWnd *, UINT, UINT)
+{
+    return static_cast<int>(Default());
 }
 
 HBRUSH CWnd::OnCtlColor(CDC *, CWnd *pWnd, UINT)

@@ -26,6 +26,12 @@
 #include <commctrl.h>
 
 // Messages of the framework's own.
+#define WM_SIZEPARENT 0x0361      // a frame lays out its bars: lParam an AFX_SIZEPARENTPARAMS
+#define WM_SETMESSAGESTRING 0x0362 // a frame's message line: wParam a string id, or lParam a text
+#define WM_IDLEUPDATECMDUI 0x0363 // idle time: bring the commands' state up to date
+#define WM_INITIALUPDATE 0x0364   // a view's first update, once its frame is complete
+#define WM_COMMANDHELP 0x0365     // F1: lParam a help id (0 for the window's own); TRUE when help was shown
+#define WM_HELPHITTEST 0x0366     // context help: lParam the point; returns a help id or 0
 #define WM_KICKIDLE 0x036A        // the modal loop idles: wParam MSGF_DIALOGBOX, lParam the idle count
 #define WM_REFLECT_BASE 0xBC00    // a notification handed back to the control that sent it
 #define WM_CTLCOLOR 0x0019        // stands for all the WM_CTLCOLOR* messages in a map
@@ -37,6 +43,9 @@
 // Flags of CWnd::RunModalLoop.
 #define MLF_NOIDLEMSG 0x0001
 #define MLF_SHOWONIDLE 0x0004
+
+class CFrameWnd;
+struct CCreateContext;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -61,11 +70,15 @@ public:
     // Called just before a window is subclassed.
     virtual void PreSubclassWindow();
 
-    // Creation. lpszClassName null: the framework's own window class.
+    // Creation. lpszClassName null: the framework's own window class. The
+    // context (documents and views) reaches OnCreate as lpCreateParams.
     virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT &rect,
-                        CWnd *pParentWnd, UINT nID);
+                        CWnd *pParentWnd, UINT nID, CCreateContext *pContext = nullptr);
+    // *pbAttached tells whether the window existed for a while (and so went
+    // through PostNcDestroy when creation failed).
     BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                  int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
+                  int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr,
+                  BOOL *pbAttached = nullptr);
     BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT &rect,
                   CWnd *pParentWnd, UINT nID, LPVOID lpParam = nullptr);
     virtual BOOL PreCreateWindow(CREATESTRUCTA &cs);
@@ -108,6 +121,15 @@ public:
     CWnd *GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
     CWnd *GetLastActivePopup() const { return FromHandle(::GetLastActivePopup(m_hWnd)); }
+    // The nearest frame window among the parents, or null.
+    CFrameWnd *GetParentFrame() const;
+    // The child (at any depth) with that id, or null.
+    CWnd *GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+    // Sends the message to every child (bDeep: and their children), only to
+    // those with an object of their own when bOnlyPerm.
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE,
+                                  BOOL bOnlyPerm = FALSE);
+    void DragAcceptFiles(BOOL bAccept = TRUE);
     // The window a modal window should disable: pParent's (or the main
     // window's) top-level window, or its last active popup.
     static CWnd *GetSafeOwner(CWnd *pParent = nullptr, HWND *pWndTop = nullptr);
@@ -234,6 +256,10 @@ public:
     afx_msg HBRUSH OnCtlColor(CDC *pDC, CWnd *pWnd, UINT nCtlColor);
     afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    afx_msg void OnEnterMenuLoop(BOOL bIsTrackPopupMenu);
+    afx_msg void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
+    afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+    afx_msg int OnMouseActivate(CWnd *pDesktopWnd, UINT nHitTest, UINT message);
 
     UINT m_nFlags;
     WNDPROC m_pfnSuper; // the procedure the window had before the framework's
@@ -414,6 +440,37 @@ template <class T, auto F> BOOL AfxWndThunk_NotifyEx(CCmdTarget *p, AFX_MSGCALL 
 {
     return (static_cast<T *>(p)->*F)(reinterpret_cast<NMHDR *>(c.lParam), &c.lResult);
 }
+template <class T, auto F> BOOL AfxWndThunk_MenuLoop(CCmdTarget *p, AFX_MSGCALL &c)
+{
+    (static_cast<T *>(p)->*F)(static_cast<BOOL>(c.wParam));
+    return TRUE;
+}
+template <class T, auto F> BOOL AfxWndThunk_MenuSelect(CCmdTarget *p, AFX_MSGCALL &c)
+{
+    (static_cast<T *>(p)->*F)(LOWORD(c.wParam), HIWORD(c.wParam), reinterpret_cast<HMENU>(c.lParam));
+    return TRUE;
+}
+template <class T, auto F> BOOL AfxWndThunk_MouseActivate(CCmdTarget *p, AFX_MSGCALL &c)
+{
+    c.lResult = (static_cast<T *>(p)->*F)(CWnd::FromHandle(reinterpret_cast<HWND>(c.wParam)), LOWORD(c.lParam),
+                                          HIWORD(c.lParam));
+    return TRUE;
+}
+// WM_MDIACTIVATE: fn(BOOL bActivate, CWnd *pActivateWnd, CWnd *pDeactivateWnd), sent to both children.
+template <class T, auto F> BOOL AfxWndThunk_MDIActivate(CCmdTarget *p, AFX_MSGCALL &c)
+{
+    T *pWnd = static_cast<T *>(p);
+    HWND hActivate = reinterpret_cast<HWND>(c.lParam);
+    (pWnd->*F)(hActivate == pWnd->m_hWnd, CWnd::FromHandle(hActivate),
+               CWnd::FromHandle(reinterpret_cast<HWND>(c.wParam)));
+    return TRUE;
+}
+// ON_NOTIFY_EX(_RANGE): BOOL fn(UINT id, NMHDR *pNMHDR, LRESULT *pResult); FALSE lets the routing go on.
+template <class T, auto F> BOOL AfxWndThunk_NotifyExId(CCmdTarget *p, AFX_MSGCALL &c)
+{
+    NMHDR *pNMHDR = reinterpret_cast<NMHDR *>(c.lParam);
+    return (static_cast<T *>(p)->*F)(static_cast<UINT>(pNMHDR->idFrom), pNMHDR, &c.lResult);
+}
 template <class T, auto F> BOOL AfxWndThunk_b_v_cmd(CCmdTarget *p, AFX_MSGCALL &)
 {
     return (static_cast<T *>(p)->*F)();
@@ -466,6 +523,15 @@ template <class T, auto F> BOOL AfxWndThunk_b_v_cmd(CCmdTarget *p, AFX_MSGCALL &
     AFX_WND_ENTRY(WM_DRAWITEM, (AfxWndThunk_Item<ThisClass, &ThisClass::OnDrawItem, LPDRAWITEMSTRUCT>))
 #define ON_WM_MEASUREITEM() \
     AFX_WND_ENTRY(WM_MEASUREITEM, (AfxWndThunk_Item<ThisClass, &ThisClass::OnMeasureItem, LPMEASUREITEMSTRUCT>))
+#define ON_WM_ENTERMENULOOP() \
+    AFX_WND_ENTRY(WM_ENTERMENULOOP, (AfxWndThunk_MenuLoop<ThisClass, &ThisClass::OnEnterMenuLoop>))
+#define ON_WM_EXITMENULOOP() \
+    AFX_WND_ENTRY(WM_EXITMENULOOP, (AfxWndThunk_MenuLoop<ThisClass, &ThisClass::OnExitMenuLoop>))
+#define ON_WM_MENUSELECT() AFX_WND_ENTRY(WM_MENUSELECT, (AfxWndThunk_MenuSelect<ThisClass, &ThisClass::OnMenuSelect>))
+#define ON_WM_MOUSEACTIVATE() \
+    AFX_WND_ENTRY(WM_MOUSEACTIVATE, (AfxWndThunk_MouseActivate<ThisClass, &ThisClass::OnMouseActivate>))
+#define ON_WM_MDIACTIVATE() \
+    AFX_WND_ENTRY(WM_MDIACTIVATE, (AfxWndThunk_MDIActivate<ThisClass, &ThisClass::OnMDIActivate>))
 // HBRUSH CtlColor(CDC *pDC, UINT nCtlColor) in the control itself.
 #define ON_WM_CTLCOLOR_REFLECT() \
     AFX_WND_ENTRY(WM_REFLECT_BASE + WM_CTLCOLOR, (AfxWndThunk_CtlColorReflect<ThisClass, &ThisClass::CtlColor>))
@@ -479,6 +545,10 @@ template <class T, auto F> BOOL AfxWndThunk_b_v_cmd(CCmdTarget *p, AFX_MSGCALL &
     {WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0, &AfxWndThunk_Notify<ThisClass, &ThisClass::memberFxn>},
 #define ON_NOTIFY_REFLECT_EX(code, memberFxn) \
     {WM_REFLECT_BASE + WM_NOTIFY, static_cast<UINT>(code), 0, 0, &AfxWndThunk_NotifyEx<ThisClass, &ThisClass::memberFxn>},
+#define ON_NOTIFY_EX(code, id, memberFxn) \
+    {WM_NOTIFY, static_cast<UINT>(code), (id), (id), &AfxWndThunk_NotifyExId<ThisClass, &ThisClass::memberFxn>},
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn) \
+    {WM_NOTIFY, static_cast<UINT>(code), (id), (idLast), &AfxWndThunk_NotifyExId<ThisClass, &ThisClass::memberFxn>},
 // Control notifications through WM_COMMAND: fn().
 #define ON_CONTROL(code, id, memberFxn) \
     {WM_COMMAND, static_cast<UINT>(code), (id), (id), &AfxThunkCommand<ThisClass, &ThisClass::memberFxn>},

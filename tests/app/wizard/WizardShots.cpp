@@ -8,8 +8,7 @@
 #include "tests/app/wizard/WizardTestSupport.h"
 #include "tests/support/FakeWizardHost.h"
 #include "tests/support/GuiDriver.h"
-
-#include <stdio.h>
+#include "tests/support/WindowShot.h"
 
 #include <functional>
 #include <memory>
@@ -22,50 +21,11 @@ public:
     void ShowAbout() override {}
 };
 
-std::string g_folder;
-int g_count = 0;
-int g_failures = 0;
+std::unique_ptr<tov::ShotSeries> g_shots;
 
-// The window as it is on the screen, as a 24-bit bitmap file.
 void Capture(HWND hWnd, const std::string &name)
 {
-    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    tov::PumpPending();
-    CRect rc;
-    ::GetWindowRect(hWnd, &rc);
-    BITMAPINFOHEADER bih = {};
-    bih.biSize = sizeof bih;
-    bih.biWidth = rc.Width();
-    bih.biHeight = rc.Height();
-    bih.biPlanes = 1;
-    bih.biBitCount = 24;
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    void *bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(screen, reinterpret_cast<BITMAPINFO *>(&bih), DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::BitBlt(mem, 0, 0, rc.Width(), rc.Height(), screen, rc.left, rc.top, SRCCOPY);
-    ::SelectObject(mem, old);
-    DWORD stride = (static_cast<DWORD>(rc.Width()) * 3 + 3) & ~3u;
-    DWORD size = stride * static_cast<DWORD>(rc.Height());
-    char file[300];
-    snprintf(file, sizeof file, "%s\\%02d-%s.bmp", g_folder.c_str(), ++g_count, name.c_str());
-    if (FILE *f = fopen(file, "wb")) {
-        BITMAPFILEHEADER bfh = {};
-        bfh.bfType = 0x4D42;
-        bfh.bfOffBits = sizeof bfh + sizeof bih;
-        bfh.bfSize = bfh.bfOffBits + size;
-        bih.biSizeImage = size;
-        fwrite(&bfh, sizeof bfh, 1, f);
-        fwrite(&bih, sizeof bih, 1, f);
-        fwrite(bits, 1, size, f);
-        fclose(f);
-    } else {
-        ++g_failures;
-    }
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
+    g_shots->Take(hWnd, name);
 }
 
 // One shot: a wizard made as the program makes it, brought to a page by
@@ -77,7 +37,7 @@ void Shoot(const std::string &name, const std::function<CPropertyPage *(CWizard 
         w.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         CPropertyPage *page = setup(w);
         if (!page || !tov::ShowPage(w, page)) {
-            ++g_failures;
+            g_shots->Fail();
             return;
         }
         tov::PumpPending();
@@ -115,7 +75,7 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
     app.InitApplication();
     if (__argc < 2)
         return 2;
-    g_folder = __argv[1];
+    g_shots = std::make_unique<tov::ShotSeries>(__argv[1]);
     SetRulesFolder((tov::ProgramFolder() + "\\Rules").c_str());
 
     tov::FakeWizardHost host;
@@ -297,5 +257,5 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
         return &w.m_netQuery;
     });
     Shoot("welcome-control-center", [](CWizard &w) -> Page { return &w.m_welcome; });
-    return g_failures ? 1 : 0;
+    return g_shots->Failures() ? 1 : 0;
 }

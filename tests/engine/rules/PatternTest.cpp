@@ -2,6 +2,7 @@
 // display form of patterns and the rule action byte.
 #include <gtest/gtest.h>
 
+#include "engine/rules/CStringHelper.h"
 #include "engine/rules/PatternList.h"
 #include "engine/rules/Rule.h"
 #include "engine/rules/RuleAction.h"
@@ -10,18 +11,6 @@
 #include <initializer_list>
 
 using namespace rulestest;
-
-namespace {
-
-CPatternList List(std::initializer_list<const char *> patterns)
-{
-    CPatternList list;
-    for (const char *p : patterns)
-        list.Add(p);
-    return list;
-}
-
-} // namespace
 
 TEST(Wildcard, Table)
 {
@@ -180,11 +169,11 @@ TEST(PatternDisplay, QuoteAndUnquote)
         {"a\"b", false, "a\"b"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(c.quoted, IsQuoted(c.text)) << c.text;
-        CString shown = QuoteIfNeeded(c.text);
+        EXPECT_EQ(c.quoted, CCStringHelper::IsQuoted(c.text) != FALSE) << c.text;
+        CString shown = CCStringHelper::QuoteIfNeeded(c.text);
         EXPECT_STREQ(c.shown, shown) << c.text;
         // What the editor shows reads back as the pattern itself.
-        EXPECT_STREQ(c.text, Unquote(shown)) << c.text;
+        EXPECT_STREQ(c.text, CCStringHelper::Unquote(shown)) << c.text;
     }
 }
 

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "engine/rules/GlobalRuleSet.h"
+#include "engine/rules/PatternList.h"
 #include "platform/framework/Framework.h"
 
 #include "engine/archive/ArcArchive.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace rulestest {
@@ -47,6 +49,15 @@ inline std::string S(const std::string &s)
 inline std::string B(int b)
 {
     return std::string(1, static_cast<char>(b));
+}
+
+// A pattern list of the patterns, in order.
+inline CPatternList List(std::initializer_list<const char *> patterns)
+{
+    CPatternList list;
+    for (const char *p : patterns)
+        list.Add(p);
+    return list;
 }
 
 } // namespace rulestest

@@ -1,0 +1,3 @@
+#include "app/controlcenter/SimpleFrame.h"
+
+IMPLEMENT_DYNCREATE(CSimpleFrame, SECMDIChildWnd)
