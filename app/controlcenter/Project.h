@@ -63,6 +63,7 @@ public:
     void UpdateItem(CUIRoot *pItem) override;
     // The first computer, when it is the one the program runs on.
     CMachine *GetThisMachine() const;
+    CMachine *GetThisMachine() override { return static_cast<const CProject *>(this)->GetThisMachine(); }
     size_t GetMachineCount() const { return m_machines.size(); }
     CMachine *GetMachine(size_t i) const { return i < m_machines.size() ? m_machines[i] : nullptr; }
     const std::vector<CMachine *> &GetMachines() const { return m_machines; }
