@@ -97,17 +97,21 @@ BOOL CTolvaWizPageProgress::PrepareOverCable(CParallelPort *pPort)
     return BuildJournalsFor(other);
 }
 
-CParallelPort *CTolvaWizPageProgress::OpenChosenPort()
+BOOL CTolvaWizPageProgress::RunOnChosenPort(const std::function<BOOL(CParallelPort *)> &step)
 {
     CWizard *wizard = GetWizard();
     CParallelPortList *list = CParallelPortList::GetApplicationList();
     CParallelPort *port = wizard && list ? list->OpenPort(wizard->m_portQuery.m_nPort) : nullptr;
-    if (!port)
+    if (!port) {
         AfxMessageBox(IDS_PORT_IN_USE);
-    return port;
+        return FALSE;
+    }
+    BOOL ok = step(port);
+    port->Close();
+    return ok;
 }
 
-BOOL CTolvaWizPageProgress::ConnectToNewComputer()
+BOOL CTolvaWizPageProgress::RunConnected(const std::function<BOOL()> &step)
 {
     CWizard *wizard = GetWizard();
     CNetwork *network = GetNetwork();
@@ -116,5 +120,7 @@ BOOL CTolvaWizPageProgress::ConnectToNewComputer()
         AfxMessageBox(IDS_WIZ_CANNOT_CONNECT);
         return FALSE;
     }
-    return TRUE;
+    BOOL ok = step();
+    network->Disconnect();
+    return ok;
 }

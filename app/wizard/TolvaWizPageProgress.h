@@ -7,6 +7,8 @@
 
 #include "app/wizard/WizPageProgress.h"
 
+#include <functional>
+
 class CMachine;
 class CParallelPort;
 class CWizard;
@@ -36,12 +38,13 @@ protected:
     IWizTransfers &Transfers();
     // The fill task for the other computer and its journals.
     BOOL BuildJournalsFor(CMachine *pOther);
-    // The port chosen on the port page, opened; null after "The parallel
-    // port is in use by another program".
-    CParallelPort *OpenChosenPort();
-    // The command connection to the computer named on the new computer's
-    // page; FALSE after "Cannot connect to computer".
-    BOOL ConnectToNewComputer();
+    // The step on the port chosen on the port page, open for its duration;
+    // FALSE after "The parallel port is in use by another program".
+    BOOL RunOnChosenPort(const std::function<BOOL(CParallelPort *)> &step);
+    // The step on a command connection to the computer named on the new
+    // computer's page, made for its duration; FALSE after "Cannot connect
+    // to computer".
+    BOOL RunConnected(const std::function<BOOL()> &step);
     // A message of the wizard's, unless the user stopped the step.
     void ReportUnlessStopped(UINT nIDText);
 };

@@ -33,11 +33,7 @@ BOOL CWizNPInProgress::RunStep()
     m_bFailed = FALSE;
     SetActionTextId(IDS_WIZ_WAITING_CONNECTION);
     Transfers().CloseAll();
-    CParallelPort *port = OpenChosenPort();
-    if (!port)
-        return FALSE;
-    BOOL ok = ServeCable(port);
-    port->Close();
+    BOOL ok = RunOnChosenPort([this](CParallelPort *port) { return ServeCable(port); });
     CWizard *wizard = GetWizard();
     if (m_bFailed && wizard) {
         wizard->AppendFailedPage(wizard->m_nFailed);

@@ -13,12 +13,8 @@
 BOOL CWizONInProgressPrepare::RunStep()
 {
     SetActionTextId(IDS_WIZ_CONNECTING);
-    if (!ConnectToNewComputer())
-        return FALSE;
     // The command connection lasts for the prepare only; the fill connects again.
-    BOOL ok = PrepareOverNetwork();
-    GetNetwork()->Disconnect();
-    return ok;
+    return RunConnected([this] { return PrepareOverNetwork(); });
 }
 
 BOOL CWizOFInProgressPrepare::RunStep()
@@ -36,12 +32,7 @@ BOOL CWizOFInProgressPrepare::RunStep()
 BOOL CWizOPInProgressPrepare::RunStep()
 {
     SetActionTextId(IDS_WIZ_CONNECTING);
-    CParallelPort *port = OpenChosenPort();
-    if (!port)
-        return FALSE;
-    BOOL ok = PrepareOverCable(port);
-    port->Close();
-    return ok;
+    return RunOnChosenPort([this](CParallelPort *port) { return PrepareOverCable(port); });
 }
 
 // ---- the old computer: fill
@@ -70,11 +61,7 @@ BOOL CWizVanTransferPage::RunStep()
 
 BOOL CWizONInProgressFill::ConnectAndFill()
 {
-    if (!ConnectToNewComputer())
-        return FALSE;
-    BOOL ok = FillOverNetwork();
-    GetNetwork()->Disconnect();
-    return ok;
+    return RunConnected([this] { return FillOverNetwork(); });
 }
 
 BOOL CWizONInProgressFill::FillOverNetwork()
@@ -98,12 +85,7 @@ BOOL CWizONInProgressFill::FillOverNetwork()
 
 BOOL CWizOPInProgressFill::ConnectAndFill()
 {
-    CParallelPort *port = OpenChosenPort();
-    if (!port)
-        return FALSE;
-    BOOL ok = FillOverCable(port);
-    port->Close();
-    return ok;
+    return RunOnChosenPort([this](CParallelPort *port) { return FillOverCable(port); });
 }
 
 BOOL CWizOPInProgressFill::FillOverCable(CParallelPort *pPort)

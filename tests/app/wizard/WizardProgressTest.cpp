@@ -226,6 +226,8 @@ protected:
     }
 };
 
+const char kOldComputer[] = "10.77.14.1";
+
 class NetworkPageTest : public WizardProgressTest {
 protected:
     TestNetwork m_network;
@@ -245,6 +247,19 @@ protected:
     {
         ASSERT_TRUE(tov::PressNext(w, &m_page));
         ASSERT_EQ(m_page.GetState(), CWizNNInProgress::stateWaitingFirst);
+    }
+    // The page shown, waiting, and the old computer's first connection.
+    void FirstConnection(CWizard &w)
+    {
+        ShowPage(w);
+        StartWaiting(w);
+        Connect(0, kOldComputer);
+    }
+    // ... and the snapshot sent on it.
+    void SnapshotTaken(CWizard &w)
+    {
+        FirstConnection(w);
+        ASSERT_TRUE(m_page.OnCommand('T'));
     }
     // The wait ended, so that the sheet can be closed.
     void Leave()
@@ -275,7 +290,7 @@ TEST_F(NetworkPageTest, TheOldComputersPrepareAndFillOnTwoConnections)
         EXPECT_TRUE(WaitButtons(w, Buttons(false, false, false, false)));
         EXPECT_EQ(m_transfers.calls, std::vector<std::string>{"CloseAll"});
 
-        CDataSocket *first = Connect(0, "10.77.14.1");
+        CDataSocket *first = Connect(0, kOldComputer);
         EXPECT_EQ(m_page.GetState(), CWizNNInProgress::stateWaitingSnapshot);
         EXPECT_EQ(Action(m_page), "Waiting to take snapshot");
         EXPECT_EQ(m_page.GetCommandSocket(), first);
@@ -289,7 +304,7 @@ TEST_F(NetworkPageTest, TheOldComputersPrepareAndFillOnTwoConnections)
         EXPECT_EQ(m_network.GetWizardPage(), &m_page);
         EXPECT_TRUE(m_page.IsRunning());
 
-        Connect(1, "10.77.14.1");
+        Connect(1, kOldComputer);
         EXPECT_EQ(m_page.GetState(), CWizNNInProgress::stateWaitingVan);
         EXPECT_EQ(Action(m_page), "Waiting to unload van");
         EXPECT_TRUE(m_page.OnCommand('U'));
@@ -312,10 +327,7 @@ TEST_F(NetworkPageTest, TheVanComesOnlyFromTheComputerThatTookTheSnapshot)
 {
     CWizard w("Tovanel");
     tov::RunSheet(w, [&] {
-        ShowPage(w);
-        StartWaiting(w);
-        Connect(0, "10.77.14.1");
-        ASSERT_TRUE(m_page.OnCommand('T'));
+        SnapshotTaken(w);
         // Another computer: sent away, the network free again, the page waits on.
         Connect(1, "10.77.14.9", "INTRUDER");
         EXPECT_EQ(m_deleted[1], 1);
@@ -324,11 +336,11 @@ TEST_F(NetworkPageTest, TheVanComesOnlyFromTheComputerThatTookTheSnapshot)
         EXPECT_EQ(m_page.GetCommandSocket(), nullptr);
         EXPECT_EQ(Action(m_page), "Waiting to unload van");
         // The same computer, its name written otherwise.
-        CDataSocket *second = Connect(2, "10.77.14.1");
+        CDataSocket *second = Connect(2, kOldComputer);
         EXPECT_EQ(m_page.GetState(), CWizNNInProgress::stateWaitingVan);
         EXPECT_EQ(m_page.GetCommandSocket(), second);
         // A connection while one is held is sent away too.
-        Connect(3, "10.77.14.1");
+        Connect(3, kOldComputer);
         EXPECT_EQ(m_deleted[3], 1);
         EXPECT_EQ(m_page.GetCommandSocket(), second);
         Leave();
@@ -354,12 +366,10 @@ TEST_F(NetworkPageTest, CommandsOutOfOrderEndTheWaitWithMoveFailed)
         SCOPED_TRACE(row.what);
         CWizard w("Tovanel");
         tov::RunSheet(w, [&] {
-            ShowPage(w);
-            StartWaiting(w);
-            Connect(0, "10.77.14.1");
+            FirstConnection(w);
             if (row.afterSnapshot) {
                 ASSERT_TRUE(m_page.OnCommand('T'));
-                Connect(1, "10.77.14.1");
+                Connect(1, kOldComputer);
             }
             m_page.openData = row.openData;
             m_transfers.store = row.store;
@@ -387,11 +397,8 @@ TEST_F(NetworkPageTest, AFailedUnloadLeadsToTheFailurePage)
 {
     CWizard w("Tovanel");
     tov::RunSheet(w, [&] {
-        ShowPage(w);
-        StartWaiting(w);
-        Connect(0, "10.77.14.1");
-        ASSERT_TRUE(m_page.OnCommand('T'));
-        Connect(1, "10.77.14.1");
+        SnapshotTaken(w);
+        Connect(1, kOldComputer);
         m_transfers.unload = false;
         ASSERT_TRUE(m_page.OnCommand('U'));
         EXPECT_EQ(Action(m_page), "Move failed");
@@ -412,7 +419,7 @@ TEST_F(NetworkPageTest, TheOldComputerClosingReleasesTheConnectionAndThePageServ
     tov::RunSheet(w, [&] {
         ShowPage(w);
         StartWaiting(w);
-        CDataSocket *first = Connect(0, "10.77.14.1");
+        CDataSocket *first = Connect(0, kOldComputer);
         // The close as the socket reports it: the page's answer is taken
         // inside the socket's own notification.
         EXPECT_TRUE(first->NotifyClose());
@@ -425,7 +432,7 @@ TEST_F(NetworkPageTest, TheOldComputerClosingReleasesTheConnectionAndThePageServ
         EXPECT_TRUE(WaitButtons(w, Buttons(true, true, false)));
         // Served again.
         StartWaiting(w);
-        Connect(1, "10.77.14.1");
+        Connect(1, kOldComputer);
         EXPECT_EQ(m_page.GetState(), CWizNNInProgress::stateWaitingSnapshot);
         ASSERT_TRUE(m_page.OnCommand('T'));
         EXPECT_EQ(m_page.GetState(), CWizNNInProgress::stateWaitingSecond);
@@ -438,11 +445,8 @@ TEST_F(NetworkPageTest, ACloseDuringATransferClosesItsDataSocketAndTheEndCleansU
 {
     CWizard w("Tovanel");
     tov::RunSheet(w, [&] {
-        ShowPage(w);
-        StartWaiting(w);
-        Connect(0, "10.77.14.1");
-        ASSERT_TRUE(m_page.OnCommand('T'));
-        CDataSocket *second = Connect(1, "10.77.14.1");
+        SnapshotTaken(w);
+        CDataSocket *second = Connect(1, kOldComputer);
         m_transfers.during = [&](const std::string &name) {
             if (name != "UnloadVanFromSocket")
                 return;
@@ -484,7 +488,7 @@ TEST_F(NetworkPageTest, StopAsksNoWaitsOnYesEndsTheWait)
         // During a transfer the Stop only clears the flag; the failed
         // transfer ends the wait.
         StartWaiting(w);
-        Connect(0, "10.77.14.1");
+        Connect(0, kOldComputer);
         m_transfers.during = [&](const std::string &name) {
             if (name != "StoreThisComputerToSocket")
                 return;
