@@ -5,6 +5,7 @@
 // faked but move real archives over the data connections.
 #include "app/wizard/WizardRes.h"
 #include "channels/network/DataSocket.h"
+#include "channels/network/NetworkRes.h"
 #include "tests/app/wizard/FakeTransfers.h"
 #include "tests/app/wizard/WizardTestSupport.h"
 #include "tests/support/AboutTestApp.h"
@@ -36,6 +37,7 @@ protected:
     {
         ASSERT_TRUE(m_network.Ready());
         m_values = {{"UDP", std::to_string(m_network.Port())}, {"GO", m_peer.Event("go")}, {"GO2", m_peer.Event("go2")},
+                    {"READY", m_peer.Event("ready")},
                     {"VAN", m_peer.File("van.bin")}};
         m_van = tov::StoredBytes(*std::make_unique<tov::CSampleArchive>(800));
         ASSERT_TRUE(tov::WriteFileBytes(m_peer.File("van.bin"), m_van));
@@ -143,4 +145,111 @@ TEST_F(WizardNetworkTest, AfterTheOldComputerHungUpThePageServesAgain)
     ASSERT_TRUE(m_peer.Finish()) << m_peer.Result();
     EXPECT_EQ(m_boxes.Boxes().size(), 0u);
     EXPECT_EQ(m_transfers.calls, (std::vector<std::string>{"CloseAll", "CloseAll"}));
+}
+
+// ---- the old computer
+
+namespace {
+
+// The new computer: takes the request that arrives, connects back from
+// 127.0.0.1 and says it is available (connection n, message MSGn).
+std::string ConnectBack(int n)
+{
+    const std::string s = std::to_string(n);
+    return "udp-recv u MSG" + s + " 20000\nconnect cmd" + s + " 127.0.0.1 127.0.0.1 $MSG" + s + "[13:17]\nsend cmd" + s +
+           " $MSG" + s + "[8:12] 01\nread cmd" + s + " 5 REQ" + s + "\n";
+}
+
+// Presses Stop in the connection dialog once it shows the text.
+void StopWhenShown(const std::string &status)
+{
+    tov::PostAction([status] {
+        HWND dialog = nullptr;
+        EXPECT_TRUE(tov::PumpUntil([&] {
+            dialog = tov::FindThreadWindow("Establishing Connection", false);
+            return dialog && tov::WindowText(GetDlgItem(dialog, IDC_NET_STATUS)) == status;
+        })) << status;
+        if (dialog)
+            tov::ClickButton(dialog, IDCANCEL);
+    });
+}
+
+} // namespace
+
+TEST_F(WizardNetworkTest, TheOldComputerPreparesAndFillsOnTwoConnections)
+{
+    const std::string snapshot = tov::StoredBytes(*std::make_unique<tov::CSampleArchive>(500));
+    ASSERT_TRUE(tov::WriteFileBytes(m_peer.File("snap.bin"), snapshot));
+    m_values["SNAP"] = m_peer.File("snap.bin");
+    m_values["PEERUDP"] = std::to_string(m_network.PeerPort());
+    m_values["VANSIZE"] = std::to_string(m_van.size());
+    m_transfers.during = [this](const std::string &name) {
+        CDataSocket *socket = m_transfers.channels.empty()
+                                  ? nullptr
+                                  : static_cast<CDataSocket *>(const_cast<void *>(m_transfers.channels.back()));
+        if (name == "AddMachineFromSocket")
+            m_transfers.addMachine = tov::CSampleArchive(500).LoadFromSocket(socket) != FALSE;
+        else if (name == "FillVanToSocket" && m_transfers.fill)
+            m_transfers.fill = tov::CSampleArchive(800).StoreToSocket(socket);
+    };
+    // The prepare ('T'), a fill ('U'), a fill whose van fails, and a fill
+    // whose data connection the new computer could not make.
+    ASSERT_TRUE(m_peer.Start(tov::FillScript("udp u 127.0.0.1 %PEERUDP%\nsignal %READY%\n" + ConnectBack(1) + R"(
+match REQ1[0:1] 'T'
+connect data1 127.0.0.1 127.0.0.1 $REQ1[1:5]
+send cmd1 01
+send data1 file:%SNAP%
+expect cmd1 'C'
+send cmd1 01
+close data1
+expect-close cmd1
+)" + ConnectBack(2) + R"(
+match REQ2[0:1] 'U'
+connect data2 127.0.0.1 127.0.0.1 $REQ2[1:5]
+send cmd2 01
+read data2 %VANSIZE% VAN
+save VAN van
+expect cmd2 'C'
+send cmd2 01
+expect-close data2
+expect-close cmd2
+)" + ConnectBack(3) + R"(
+connect data3 127.0.0.1 127.0.0.1 $REQ3[1:5]
+send cmd3 01
+expect-close data3
+expect-close cmd3
+)" + ConnectBack(4) + R"(
+send cmd4 00
+expect-close cmd4
+)",
+                                             m_values)));
+    ASSERT_TRUE(m_peer.WaitEvent("ready"));
+    CWizard w("Tovanel");
+    tov::RunSheet(w, [&] {
+        tov::AppendRun(w, 0, 0);
+        w.m_onMachine.m_strComputerName = "NEWBOX";
+        w.m_onMachine.m_strBrowsedAddress = "127.0.0.1";
+        ASSERT_TRUE(tov::ShowPage(w, &w.m_onPrepare));
+        ASSERT_TRUE(tov::PressNext(w, &w.m_oldReady));
+        EXPECT_EQ(m_network->GetCommandSocket(), nullptr);
+        ASSERT_TRUE(tov::ShowPage(w, &w.m_onFill));
+        ASSERT_TRUE(tov::PressNext(w, &w.m_onDone));
+        // The van began and failed: "Migration Canceled" in place of the rest.
+        m_transfers.fill = false;
+        ASSERT_TRUE(tov::ShowPage(w, &w.m_onFill));
+        ASSERT_TRUE(tov::PressNext(w, &w.m_onFailed));
+        EXPECT_EQ(w.GetPageIndex(&w.m_onDone), -1);
+        // No data connection: the page stays with "Fill Moving Van failed".
+        ASSERT_TRUE(tov::ShowPage(w, &w.m_onFill));
+        StopWhenShown("Target is busy. Press Stop.");
+        ASSERT_TRUE(tov::PressNext(w, &w.m_onFill));
+        EXPECT_EQ(m_boxes.LastText(), "Fill Moving Van failed");
+        EXPECT_TRUE(tov::WaitButtons(w, tov::Buttons(true, true, false)));
+    });
+    ASSERT_TRUE(m_peer.Finish()) << m_peer.Result();
+    EXPECT_TRUE(m_peer.Saved("van") == m_van);
+    EXPECT_EQ(m_transfers.calls,
+              (std::vector<std::string>{"CloseAll", "AddMachineFromSocket", "CreateFillTask other", "CreateJournals",
+                                        "FillVanToSocket", "ReportFillResult", "FillVanToSocket"}));
+    EXPECT_EQ(m_network->GetCommandSocket(), nullptr);
 }
