@@ -10,7 +10,7 @@ IMPLEMENT_DYNAMIC(CWizNNInProgress, CTolvaWizPageProgress)
 
 namespace {
 
-const UINT WM_WIZ_RELEASE_CLOSED = WM_APP + 0x154;
+const UINT WM_WIZ_RELEASE_CLOSED = WM_APP + 1;
 
 } // namespace
 
