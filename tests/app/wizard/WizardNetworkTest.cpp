@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_network.Ready());
-        m_values = {{"UDP", std::to_string(m_network.Port())}, {"GO", m_peer.Event("go")}, {"GO2", m_peer.Event("go2")},
+        m_values = {{"UDP", std::to_string(m_network.Port())}, {"GO", m_peer.Event("go")}, {"GO2", m_peer.Event("go2")}, {"GO3", m_peer.Event("go3")},
                     {"READY", m_peer.Event("ready")},
                     {"VAN", m_peer.File("van.bin")}};
         m_van = tov::StoredBytes(*std::make_unique<tov::CSampleArchive>(800));
@@ -86,6 +86,7 @@ read-all data SNAP
 expect cmd 01
 save SNAP snapshot
 expect-close cmd
+wait %GO2%
 )" + AskAndConnect("cmd2", 78) +
                     R"(
 listen dl2 127.0.0.1 0 DPORT2
@@ -107,6 +108,8 @@ expect-close cmd2
         EXPECT_TRUE(tov::PumpUntil([&] { return page.GetState() == CWizNNInProgress::stateWaitingSecond; }, 20000));
         EXPECT_EQ(static_cast<LPCSTR>(page.GetActionText()), std::string("Waiting to unload van"));
         EXPECT_EQ(page.GetSnapshotPeer(), "127.0.0.1");
+        EXPECT_TRUE(page.IsRunning());
+        m_peer.SetEvent("go2");
         EXPECT_TRUE(tov::PumpUntil([&] { return w.GetActivePage() == &w.m_nDone; }, 20000));
         EXPECT_EQ(page.GetState(), CWizNNInProgress::stateComplete);
         EXPECT_EQ(static_cast<LPCSTR>(page.GetActionText()), std::string("Move complete"));
@@ -123,7 +126,7 @@ expect-close cmd2
 TEST_F(WizardNetworkTest, AfterTheOldComputerHungUpThePageServesAgain)
 {
     ASSERT_TRUE(Run(AskAndConnect("cmd", 77) + "close cmd\nwait %GO2%\n" + AskAndConnect("cmd2", 78) +
-                    "close cmd2\n"));
+                    "wait %GO3%\nclose cmd2\n"));
     CWizard w("Tovanel");
     CWizNNInProgress &page = w.m_nnProgress;
     tov::RunSheet(w, [&] {
@@ -140,6 +143,7 @@ TEST_F(WizardNetworkTest, AfterTheOldComputerHungUpThePageServesAgain)
         EXPECT_TRUE(tov::WaitButtons(w, tov::Buttons(true, true, false)));
         StartWaiting(w, "go2");
         EXPECT_TRUE(tov::PumpUntil([&] { return page.GetState() == CWizNNInProgress::stateWaitingSnapshot; }, 20000));
+        m_peer.SetEvent("go3");
         EXPECT_TRUE(tov::PumpUntil([&] { return page.GetState() == CWizNNInProgress::stateIdle; }, 20000));
     });
     ASSERT_TRUE(m_peer.Finish()) << m_peer.Result();
