@@ -15,8 +15,10 @@
 #include "engine/rules/RulesRes.h"
 #include "engine/snapshot/Machine.h"
 #include "engine/snapshot/TreeRoot.h"
+#include "engine/tasks/FillVanTask.h"
 #include "engine/tasks/LstArcHelper.h"
 #include "engine/tasks/Task.h"
+#include "engine/tasks/UnloadVanTask.h"
 #include "engine/tasks/services/FileNameRing.h"
 
 #include "platform/framework/AfxMsgBox.h"
@@ -166,6 +168,11 @@ CMachine *CProject::AddMachineFromPort(CParallelPort *pPort)
 
 CMachine *CProject::FindSameMachine(const CMachine *pMachine, const CMachine *pExcluded)
 {
+    // This computer is the live one: any record of it (a van's, an undo
+    // van's, a journal list's, of whatever snapshot) is this computer.
+    CMachine *thisPc = GetThisMachine();
+    if (thisPc && thisPc != pExcluded && thisPc != pMachine && thisPc->IsSameMachine(pMachine))
+        return thisPc;
     for (CMachine *machine : m_machines)
         if (machine != pExcluded && machine != pMachine && machine->IsSameSnapshot(pMachine))
             return machine;
@@ -205,7 +212,20 @@ void CProject::UpdateItem(CUIRoot *pItem)
 
 CTask *CProject::NewTask(DWORD dwTag)
 {
-    return new CTask(dwTag);
+    switch (dwTag) {
+    case TASK_TAG_FILL:
+        return new CFillVanTask;
+    case TASK_TAG_UNLOAD:
+    case TASK_TAG_UNDO:
+        return new CUnloadVanTask(dwTag);
+    default:
+        return nullptr;
+    }
+}
+
+CFillVanTask *CProject::GetFillVanTask() const
+{
+    return dynamic_cast<CFillVanTask *>(m_pFillTask);
 }
 
 CTask **CProject::SlotOfTag(DWORD dwTag)
@@ -236,26 +256,35 @@ void CProject::KeepTask(CTask *pTask)
 
 BOOL CProject::CreateFillTask(CMachine *pOld, CMachine *pNew, const CRuleSetRef &ref)
 {
-    if (m_pFillTask || !pOld || !pNew)
+    if (m_pFillTask || !pOld || !pNew || pOld == pNew)
         return FALSE;
-    // The fill task and its branch pairing come with the fill.
-    (void)ref;
-    return FALSE;
+    CFillVanTask *task = new CFillVanTask;
+    if (!task->BuildTaskItemRoots(pOld, pNew, ref)) {
+        delete task;
+        return FALSE;
+    }
+    KeepTask(task);
+    return TRUE;
 }
 
 BOOL CProject::FillVanToFile(LPCSTR lpszPath)
 {
-    (void)lpszPath;
-    return FALSE;
+    CFillVanTask *task = GetFillVanTask();
+    return task && task->FillToFile(lpszPath);
 }
 
 BOOL CProject::FillVanToPort(CParallelPort *pPort)
 {
+    // The cable's transfers of the van come with the cable's project side.
     (void)pPort;
     return FALSE;
 }
 
-void CProject::ReportFillResult() {}
+void CProject::ReportFillResult()
+{
+    if (CFillVanTask *task = GetFillVanTask())
+        task->ShowResult();
+}
 
 BOOL CProject::CanUnloadVan()
 {
@@ -269,8 +298,14 @@ BOOL CProject::UnloadVanFromFile(LPCSTR lpszPath)
 {
     if (!CanUnloadVan())
         return FALSE;
-    (void)lpszPath;
-    return FALSE;
+    CUnloadVanTask *task = new CUnloadVanTask;
+    if (!task->UnloadFromFile(lpszPath)) {
+        // The unload has said why; what it changed its undo van undoes.
+        delete task;
+        return FALSE;
+    }
+    KeepTask(task);
+    return TRUE;
 }
 
 BOOL CProject::UnloadVanFromPort(CParallelPort *pPort)
@@ -281,16 +316,30 @@ BOOL CProject::UnloadVanFromPort(CParallelPort *pPort)
     return FALSE;
 }
 
-void CProject::ReportUnloadResult() {}
+void CProject::ReportUnloadResult()
+{
+    if (CUnloadVanTask *task = dynamic_cast<CUnloadVanTask *>(m_pUnloadTask))
+        task->ReportUnloadResult();
+}
 
 BOOL CProject::UndoMigration()
 {
     if (m_pUndoTask || AfxMessageBox(IDS_UNDO_CONFIRM, MB_YESNO) != IDYES)
         return FALSE;
-    return FALSE;
+    CUnloadVanTask *task = new CUnloadVanTask(TASK_TAG_UNDO);
+    if (!task->UndoMigration()) {
+        delete task;
+        return FALSE;
+    }
+    KeepTask(task);
+    return TRUE;
 }
 
-void CProject::ReportUndoResult() {}
+void CProject::ReportUndoResult()
+{
+    if (CUnloadVanTask *task = dynamic_cast<CUnloadVanTask *>(m_pUndoTask))
+        task->ReportUndoResult();
+}
 
 BOOL CProject::CanUndo()
 {

@@ -27,6 +27,7 @@
 
 class CCmdUI;
 class CFileNameRing;
+class CFillVanTask;
 class CMachine;
 class CParallelPort;
 class CProjectPane;
@@ -54,7 +55,8 @@ public:
     CMachine *AddMachineFromFile(LPCSTR lpszPath);
     // The same from the cable's data, once the other end accepted 'T'.
     CMachine *AddMachineFromPort(CParallelPort *pPort);
-    // The first computer other than pExcluded with the same snapshot.
+    // The first computer other than pExcluded with the same snapshot; this
+    // computer for any record of it.
     CMachine *FindSameMachine(const CMachine *pMachine, const CMachine *pExcluded) override;
     BOOL RemoveMachine(CMachine *pMachine) override;
     BOOL IsMachineInUse(const CMachine *pMachine) override;
@@ -109,6 +111,7 @@ public:
     void CloseAll();
 
     CTask *GetFillTask() const { return m_pFillTask; }
+    CFillVanTask *GetFillVanTask() const;
     CTask *GetUnloadTask() const { return m_pUnloadTask; }
     CTask *GetUndoTask() const { return m_pUndoTask; }
 
@@ -150,7 +153,8 @@ public:
     void TakeSnapshot() override { OnFileTakeSnapshot(); }
 
 protected:
-    // A new empty task of the tag (its class by kind).
+    // A new empty task of the tag (its class by kind); null for a tag of
+    // no kind.
     static CTask *NewTask(DWORD dwTag);
     // The slot of the tag's kind, or null for a tag of no kind.
     CTask **SlotOfTag(DWORD dwTag);
