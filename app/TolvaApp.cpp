@@ -1,9 +1,11 @@
 #include "app/TolvaApp.h"
 
+#include "app/controlcenter/Project.h"
 #include "app/controlcenter/progress/WaitDialog.h"
 #include "common/SystemCalls.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/archive/SpanFile.h"
+#include "engine/tasks/TaskEnvironment.h"
 #include "engine/tasks/services/ProgressBase.h"
 
 #include "engine/snapshot/DiskTreeType.h"
@@ -107,6 +109,17 @@ const UINT CTolvaApp::kBuiltinRuleSets[14] = {
     IDS_RULESET_ORBELIN,   IDS_RULESET_WORDSET,
 };
 
+namespace {
+
+// The tasks' restart of Windows.
+BOOL RestartWindows(UINT uFlags)
+{
+    CTolvaApp *app = GetTolvaApp();
+    return app && app->ExitWindowsWithPrivilege(uFlags);
+}
+
+} // namespace
+
 CTolvaApp *GetTolvaApp()
 {
     return static_cast<CTolvaApp *>(GetApp());
@@ -134,12 +147,14 @@ BOOL CTolvaApp::InitInstance()
         return FALSE;
     }
     CWaitDialog::InstallAsWaitFactory();
+    SetUIPromptHost(&m_promptHost);
     CSpanFile::SetWaitHook(PauseProgressWhileWaiting);
     SetRegistryKey("Bexolt");
     LoadStdProfileSettings(0);
     if (!CBxApp::InitInstance())
         return FALSE;
     m_strTitle = GetProfileString(kInstall, "Title", m_pszAppName);
+    CreateProject();
     if (!CreatePlaceholderMainWindow())
         return FALSE;
     if (!InitSubsystems())
@@ -168,9 +183,25 @@ BOOL CTolvaApp::CreatePlaceholderMainWindow()
 int CTolvaApp::ExitInstance()
 {
     // This computer's roots hold the tree servers: released while COM is up.
-    delete m_pThisMachine;
-    m_pThisMachine = nullptr;
+    DeleteProject();
+    if (GetUIPromptHost() == &m_promptHost)
+        SetUIPromptHost(nullptr);
     return CBxApp::ExitInstance();
+}
+
+void CTolvaApp::CreateProject()
+{
+    if (m_pProject)
+        return;
+    m_pProject = new CProject;
+    m_pProject->SetUndoRing(&m_undoRing);
+}
+
+void CTolvaApp::DeleteProject()
+{
+    delete m_pProject;
+    m_pProject = nullptr;
+    m_pThisMachine = nullptr;
 }
 
 void CTolvaApp::ReadSettings()
@@ -211,8 +242,11 @@ BOOL CTolvaApp::InitSubsystems()
     // The disk snapshot carries Orbelin's folder as a branch.
     CDiskTreeType::SetStartupManagerFolder(m_strStartupManagerFolder);
 
-    // 5. This computer and its identity.
-    delete m_pThisMachine;
+    // 5. This computer and its identity. The project is this computer's
+    //    first and holds it for good: a set-up run again starts a new one.
+    if (m_pThisMachine)
+        DeleteProject();
+    CreateProject();
     m_pThisMachine = new CMachine;
     if (!m_pThisMachine->LoadIdentity()) {
         delete m_pThisMachine;
@@ -223,18 +257,30 @@ BOOL CTolvaApp::InitSubsystems()
     for (const auto &entry : m_treeTypes) {
         if (!entry.pType->InitMachine(m_pThisMachine)) {
             AfxMessageBox("Error initializing tree manager. Please re-install Tovanel.", MB_OK);
+            delete m_pThisMachine;
+            m_pThisMachine = nullptr;
             return FALSE;
         }
     }
-    // 7. This computer joins the project, which owns it from then on. Until
-    //    the program has a project, the application keeps it and deletes it
-    //    in ExitInstance.
+    // 7. This computer joins the project, which owns it from then on; the
+    //    project's rule set is the default one of the program's folder.
+    m_pProject->AddMachine(m_pThisMachine);
+    m_pProject->GetRuleSetRef().SetBase(GetDefaultRuleSetListPath());
 
     // 8. The undo ring.
     m_undoRing.SetFolder(GetProgramFilePath("Logs", ""));
     m_undoRing.SetPrefix("Undo");
     m_undoRing.SetExtension(GetDocExtension(docVan));
     m_undoRing.Scan();
+    // The fill, unload and undo keep their logs and undo vans there, and
+    // an unload registers the start-up manager to start with Windows.
+    CTaskEnvironment environment;
+    environment.strLogsFolder = GetProgramFilePath("Logs", "");
+    environment.strJournalExtension = GetDocExtension(docJournal);
+    environment.pUndoRing = &m_undoRing;
+    environment.strStartupManagerExe = m_strStartupManagerExe;
+    environment.pfnRestart = RestartWindows;
+    SetTaskEnvironment(environment);
 
     // 9. The parallel ports (their number does not matter here). When the
     //    port driver cannot be reached the list has said so, and the

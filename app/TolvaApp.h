@@ -4,6 +4,7 @@
 // restart of Windows.
 #pragma once
 
+#include "app/controlcenter/CenterPromptHost.h"
 #include "applib/BxApp.h"
 #include "channels/parallel/ParallelPortList.h"
 #include "engine/tasks/services/FileNameRing.h"
@@ -27,6 +28,10 @@ public:
 
     // The engine set-up; FALSE ends the program (its message was shown).
     BOOL InitSubsystems();
+    // The project, made at start-up before the main frame; deleting it
+    // deletes its tasks and computers, this computer too.
+    void CreateProject();
+    void DeleteProject();
     // The disk, registry and INI tree types, with their titles (set-up step 1).
     void RegisterTreeTypes();
     void WriteBuiltinRuleSet(UINT nID);
@@ -76,11 +81,14 @@ public:
     CDocTemplate *m_pVanTemplate;
     CDocTemplate *m_pRuleSetTemplate;
     CProject *m_pProject;
+    // Owned by the project (set-up step 7).
     CMachine *m_pThisMachine;
     CString m_strWindowClass;
     CString m_strStartupManagerExe;
     CString m_strStartupManagerFolder;
     CFileNameRing m_undoRing;
+    // The tasks ask and report through the Control Center's dialogs.
+    CCenterPromptHost m_promptHost;
     // The parallel ports (found at set-up step 9).
     CParallelPortList m_portList;
     CString m_strTitle;
