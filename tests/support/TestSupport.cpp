@@ -218,8 +218,6 @@ HANDLE StartProgram(const std::string &commandLine)
     return pi.hProcess;
 }
 
-namespace {
-
 // A text inside single quotes for the Unix shell.
 std::string ShellQuoted(const std::string &text)
 {
@@ -244,21 +242,10 @@ std::string UnixPath(const std::string &windowsPath)
     return result;
 }
 
-} // namespace
-
-bool StartOnComputer(const std::string &computer, const std::vector<std::string> &args, const std::string &logPath)
+bool StartUnixShell(const std::string &script)
 {
-    const std::string root = EnvOr("TOV_ROOT", "");
-    const std::string log = UnixPath(logPath);
-    if (root.empty() || log.empty())
+    if (script.find('"') != std::string::npos)
         return false;
-    std::string script = "exec " + ShellQuoted(root + "/tools/computer") + " " + ShellQuoted(computer) + " wine";
-    for (const std::string &arg : args) {
-        if (arg.find('"') != std::string::npos)
-            return false;
-        script += " " + ShellQuoted(arg);
-    }
-    script += " >" + ShellQuoted(log) + " 2>&1 </dev/null";
     // Wine starts a Unix program given by its \\?\unix path, splitting the
     // command line the Windows way: the script is one quoted argument.
     std::string shell = "\\\\?\\unix\\bin\\sh -c \"" + script + "\"";
@@ -267,6 +254,19 @@ bool StartOnComputer(const std::string &computer, const std::vector<std::string>
     PROCESS_INFORMATION pi = {};
     // There are no usable handles for a Unix process: starting it is all it reports.
     return CreateProcessA(nullptr, &shell[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != FALSE;
+}
+
+bool StartOnComputer(const std::string &computer, const std::vector<std::string> &args, const std::string &logPath)
+{
+    const std::string root = EnvOr("TOV_ROOT", "");
+    const std::string log = UnixPath(logPath);
+    if (root.empty() || log.empty())
+        return false;
+    std::string script = "exec " + ShellQuoted(root + "/tools/computer") + " " + ShellQuoted(computer) + " wine";
+    for (const std::string &arg : args)
+        script += " " + ShellQuoted(arg);
+    script += " >" + ShellQuoted(log) + " 2>&1 </dev/null";
+    return StartUnixShell(script);
 }
 
 std::vector<std::string> SplitPath(const std::string &path)

@@ -87,6 +87,14 @@ HANDLE StartProgram(const std::string &commandLine);
 // build tree, which every test computer sees). FALSE when it did not start.
 bool StartOnComputer(const std::string &computer, const std::vector<std::string> &args, const std::string &logPath);
 
+// A text inside single quotes for the Unix shell.
+std::string ShellQuoted(const std::string &text);
+// The Unix path of a Windows path, by Wine's own conversion ("" when none).
+std::string UnixPath(const std::string &windowsPath);
+// Starts the Unix shell on the script (no double quotes) without waiting: a
+// Unix process has no handle to wait on, so it reports through files.
+bool StartUnixShell(const std::string &script);
+
 // The parts of a backslash path, empty parts left out.
 std::vector<std::string> SplitPath(const std::string &path);
 
