@@ -13,6 +13,7 @@
 class CTreeType;
 class CMachine;
 class CProject;
+class CNetwork;
 class CDocTemplate;
 
 class CTolvaApp : public CBxApp {
@@ -88,6 +89,9 @@ public:
     CFileNameRing m_undoRing;
     // The parallel ports (found at set-up step 9).
     CParallelPortList m_portList;
+    // The network (started at set-up step 10 with the settings' ports);
+    // its host is the project.
+    CNetwork *m_pNetwork;
     CString m_strTitle;
 
 protected:

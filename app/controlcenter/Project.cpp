@@ -4,19 +4,16 @@
 #include "app/controlcenter/ProjectPrompts.h"
 #include "app/controlcenter/ProjectRes.h"
 
-#include "app/controlcenter/progress/ActionDialog.h"
-#include "channels/parallel/ParallelPortList.h"
-#include "channels/parallel/ParallelRes.h"
-#include "channels/parallel/PortCall.h"
 #include "channels/parallel/PortCommand.h"
-#include "channels/parallel/SelectPortDialog.h"
 
 #include "engine/rules/RuleFiles.h"
 #include "engine/rules/RulesRes.h"
 #include "engine/snapshot/Machine.h"
 #include "engine/snapshot/TreeRoot.h"
+#include "engine/tasks/FillVanTask.h"
 #include "engine/tasks/LstArcHelper.h"
 #include "engine/tasks/Task.h"
+#include "engine/tasks/UnloadVanTask.h"
 #include "engine/tasks/services/FileNameRing.h"
 
 #include "platform/framework/AfxMsgBox.h"
@@ -42,25 +39,6 @@ BEGIN_MESSAGE_MAP(CProject, CCmdTarget)
     ON_UPDATE_COMMAND_UI(ID_TASKS_UNDO_MIGRATION, OnUpdateTasksUndoMigration)
     ON_UPDATE_COMMAND_UI(ID_TASKS_WAIT_FOR_PARALLEL_PORT, OnUpdateTasksWaitForParallelPort)
 END_MESSAGE_MAP()
-
-namespace {
-
-// The project's side of one call over the cable: the transfer once the
-// other end accepted the command.
-class CProjectPortTransfer : public CPortTransfer {
-public:
-    CProjectPortTransfer(CProject &project, BOOL (CProject::*pfnTransfer)(CParallelPort *))
-        : m_project(project), m_pfnTransfer(pfnTransfer)
-    {
-    }
-    BOOL TransferOverPort(CParallelPort *pPort) override { return (m_project.*m_pfnTransfer)(pPort); }
-
-private:
-    CProject &m_project;
-    BOOL (CProject::*m_pfnTransfer)(CParallelPort *);
-};
-
-} // namespace
 
 CProject::CProject()
     : m_pFillTask(nullptr), m_pUnloadTask(nullptr), m_pUndoTask(nullptr), m_pPane(nullptr), m_pUndoRing(nullptr)
@@ -153,17 +131,6 @@ CMachine *CProject::AddMachineFromFile(LPCSTR lpszPath)
     return AdoptMachine(machine);
 }
 
-CMachine *CProject::AddMachineFromPort(CParallelPort *pPort)
-{
-    CMachine *machine = new CMachine;
-    CMachineArcHelper helper(machine);
-    if (!helper.LoadFromPort(pPort)) {
-        delete machine;
-        return nullptr;
-    }
-    return AdoptMachine(machine);
-}
-
 CMachine *CProject::FindSameMachine(const CMachine *pMachine, const CMachine *pExcluded)
 {
     for (CMachine *machine : m_machines)
@@ -205,7 +172,14 @@ void CProject::UpdateItem(CUIRoot *pItem)
 
 CTask *CProject::NewTask(DWORD dwTag)
 {
-    return new CTask(dwTag);
+    if (dwTag == TASK_TAG_FILL)
+        return new CFillVanTask;
+    return new CUnloadVanTask(dwTag);
+}
+
+CFillVanTask *CProject::GetFillVanTask() const
+{
+    return static_cast<CFillVanTask *>(m_pFillTask);
 }
 
 CTask **CProject::SlotOfTag(DWORD dwTag)
@@ -238,24 +212,26 @@ BOOL CProject::CreateFillTask(CMachine *pOld, CMachine *pNew, const CRuleSetRef 
 {
     if (m_pFillTask || !pOld || !pNew)
         return FALSE;
-    // The fill task and its branch pairing come with the fill.
-    (void)ref;
-    return FALSE;
+    CFillVanTask *task = new CFillVanTask;
+    if (!task->BuildTaskItemRoots(pOld, pNew, ref)) {
+        delete task;
+        return FALSE;
+    }
+    KeepTask(task);
+    return TRUE;
 }
 
 BOOL CProject::FillVanToFile(LPCSTR lpszPath)
 {
-    (void)lpszPath;
-    return FALSE;
+    CFillVanTask *task = GetFillVanTask();
+    return task && task->FillToFile(lpszPath);
 }
 
-BOOL CProject::FillVanToPort(CParallelPort *pPort)
+void CProject::ReportFillResult()
 {
-    (void)pPort;
-    return FALSE;
+    if (CFillVanTask *task = GetFillVanTask())
+        task->ShowResult();
 }
-
-void CProject::ReportFillResult() {}
 
 BOOL CProject::CanUnloadVan()
 {
@@ -265,32 +241,48 @@ BOOL CProject::CanUnloadVan()
     return FALSE;
 }
 
+BOOL CProject::RunUnload(const std::function<BOOL(CUnloadVanTask &)> &unload)
+{
+    if (!CanUnloadVan())
+        return FALSE;
+    CUnloadVanTask *task = new CUnloadVanTask;
+    if (!unload(*task)) {
+        delete task;
+        return FALSE;
+    }
+    KeepTask(task);
+    return TRUE;
+}
+
 BOOL CProject::UnloadVanFromFile(LPCSTR lpszPath)
 {
-    if (!CanUnloadVan())
-        return FALSE;
-    (void)lpszPath;
-    return FALSE;
+    return RunUnload([lpszPath](CUnloadVanTask &task) { return task.UnloadFromFile(lpszPath); });
 }
 
-BOOL CProject::UnloadVanFromPort(CParallelPort *pPort)
+void CProject::ReportUnloadResult()
 {
-    if (!CanUnloadVan())
-        return FALSE;
-    (void)pPort;
-    return FALSE;
+    if (m_pUnloadTask)
+        static_cast<CUnloadVanTask *>(m_pUnloadTask)->ReportUnloadResult();
 }
-
-void CProject::ReportUnloadResult() {}
 
 BOOL CProject::UndoMigration()
 {
     if (m_pUndoTask || AfxMessageBox(IDS_UNDO_CONFIRM, MB_YESNO) != IDYES)
         return FALSE;
-    return FALSE;
+    CUnloadVanTask *task = new CUnloadVanTask(TASK_TAG_UNDO);
+    if (!task->UndoMigration()) {
+        delete task;
+        return FALSE;
+    }
+    KeepTask(task);
+    return TRUE;
 }
 
-void CProject::ReportUndoResult() {}
+void CProject::ReportUndoResult()
+{
+    if (m_pUndoTask)
+        static_cast<CUnloadVanTask *>(m_pUndoTask)->ReportUndoResult();
+}
 
 BOOL CProject::CanUndo()
 {
@@ -373,25 +365,7 @@ void CProject::CloseAll()
         m_machines.push_back(thisPc);
 }
 
-BOOL CProject::StoreThisComputer(CParallelPort *pPort)
-{
-    CMachine *thisPc = GetThisMachine();
-    if (!thisPc)
-        return FALSE;
-    CMachineArcHelper helper(thisPc);
-    return helper.StoreToPort(pPort);
-}
-
 // ---- commands
-
-BOOL CProject::CallOverPort(int nPortIndex, BYTE bCommand, BOOL (CProject::*pfnTransfer)(CParallelPort *))
-{
-    CParallelPortList *ports = CParallelPortList::GetApplicationList();
-    if (!ports)
-        return FALSE;
-    CProjectPortTransfer transfer(*this, pfnTransfer);
-    return CPortCall(*ports, nPortIndex).Run(bCommand, transfer);
-}
 
 void CProject::AddComputerBy(const CTransferChoice &choice)
 {
@@ -403,7 +377,7 @@ void CProject::AddComputerBy(const CTransferChoice &choice)
         CallOverPort(choice.nPortIndex, CPortCommand::SendSnapshot, &CProject::AddMachineOverPort);
         break;
     default:
-        // The network's connection comes with the network.
+        CallOverNetwork(choice.strNetworkName, choice.strTargetName, 'T', &CProject::AddMachineOverNetwork);
         break;
     }
 }
@@ -487,9 +461,11 @@ void CProject::OnTasksFillVan()
     case CTransferChoice::methodParallelPort:
         result = CallOverPort(choice.nPortIndex, CPortCommand::UnloadVan, &CProject::FillVanToPort);
         break;
-    default:
-        // The network's connection comes with the network.
+    default: {
+        const CString name = newPc ? newPc->m_strComputerName : CString();
+        result = CallOverNetwork(name, name, 'U', &CProject::FillVanToSocket);
         break;
+    }
     }
     if (result)
         ReportFillResult();
@@ -509,35 +485,6 @@ void CProject::OnTasksUndoMigration()
 {
     if (UndoMigration())
         ReportUndoResult();
-}
-
-void CProject::OnTasksWaitForParallelPort()
-{
-    CParallelPortList *ports = CParallelPortList::GetApplicationList();
-    const int count = ports ? ports->GetPortCount() : 0;
-    if (!count)
-        return;
-    int index = 0;
-    if (count > 1) {
-        CSelectPortDialog select(nullptr, ports);
-        if (select.DoModal() != IDOK || select.GetSelectedPort() < 0)
-            return;
-        index = select.GetSelectedPort();
-    }
-    CParallelPort *port = ports->OpenPort(index);
-    if (!port) {
-        AfxMessageBox(IDS_PORT_IN_USE);
-        return;
-    }
-    CString caption, waiting;
-    caption.LoadString(IDS_PORT_CONNECTION);
-    waiting.LoadString(IDS_PORT_WAITING);
-    int keepGoing = 1;
-    CActionDialog dialog(caption, waiting, &keepGoing);
-    CProgressBase *previous = SetCurrentProgress(&dialog);
-    // Serving closes the port when it ends.
-    CPortServer(port, *this).Serve(&dialog);
-    SetCurrentProgress(previous);
 }
 
 void CProject::OnUpdateFileSaveMovingJournal(CCmdUI *pCmdUI)
@@ -563,8 +510,3 @@ void CProject::OnUpdateTasksUndoMigration(CCmdUI *pCmdUI)
     pCmdUI->Enable(CanUndo());
 }
 
-void CProject::OnUpdateTasksWaitForParallelPort(CCmdUI *pCmdUI)
-{
-    CParallelPortList *ports = CParallelPortList::GetApplicationList();
-    pCmdUI->Enable(ports && ports->GetPortCount() > 0);
-}

@@ -28,6 +28,11 @@ public:
         ++stores;
         return store ? store(pSocket) : FALSE;
     }
+    BOOL CanUnloadVan() override
+    {
+        ++unloadQuestions;
+        return canUnload;
+    }
     BOOL UnloadVanFromSocket(CDataSocket *pSocket) override
     {
         ++unloads;
@@ -39,7 +44,8 @@ public:
     std::string name = "NEW-PC";
     std::function<BOOL(CDataSocket *)> store;
     std::function<BOOL(CDataSocket *)> unload;
-    int stores = 0, unloads = 0, reports = 0;
+    BOOL canUnload = TRUE;
+    int stores = 0, unloads = 0, reports = 0, unloadQuestions = 0;
 };
 
 // An application whose main window is shown and enabled.
