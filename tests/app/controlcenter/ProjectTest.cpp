@@ -13,6 +13,7 @@
 #include "engine/snapshot/UIWindowHost.h"
 #include "engine/tasks/services/FileNameRing.h"
 
+#include "tests/support/GuiDriver.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -370,14 +371,42 @@ TEST_F(ProjectFixture, ASecondUnloadIsRefusedBeforeAnythingIsAccepted)
     EXPECT_TRUE(prompts.asked.empty()) << "no van is asked for";
     EXPECT_FALSE(project.UnloadVanFromFile(prompts.path.c_str()));
     EXPECT_FALSE(static_cast<CPortServerHost &>(project).CanUnloadVan());
-    ASSERT_EQ(3u, boxes.Count());
-    for (size_t i = 0; i < 3; ++i)
+    EXPECT_FALSE(static_cast<CNetworkHost &>(project).CanUnloadVan());
+    // The transfers refuse too, before they read a byte.
+    EXPECT_FALSE(project.UnloadVanFromSocket(reinterpret_cast<CDataSocket *>(16)));
+    EXPECT_FALSE(project.UnloadVanFromPort(reinterpret_cast<CParallelPort *>(16)));
+    ASSERT_EQ(6u, boxes.Count());
+    for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(kRefusal, boxes.Text(i));
     EXPECT_EQ(MB_ICONEXCLAMATION, boxes.Boxes()[0].type & MB_ICONMASK);
 
     project.RemoveTask(project.GetUnloadTask());
     EXPECT_TRUE(project.CanUnloadVan());
-    EXPECT_EQ(3u, boxes.Count());
+    EXPECT_EQ(6u, boxes.Count());
+}
+
+// The network answers nobody while the user is in a menu: the project
+// asks the system whether this thread tracks one.
+TEST_F(ProjectFixture, TheNetworkSeesAnOpenMenu)
+{
+    EXPECT_FALSE(project.IsMenuOpen());
+    HWND owner = CreateWindowExA(0, "STATIC", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(owner);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1, "Item");
+    int during = -1;
+    tov::PostAction([&] {
+        during = project.IsMenuOpen();
+        EndMenu();
+    });
+    TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner, nullptr);
+    EXPECT_EQ(TRUE, during);
+    EXPECT_FALSE(project.IsMenuOpen());
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+    // And the name it gives is this computer's record's.
+    EXPECT_EQ(std::string(project.GetThisMachine()->m_strComputerName), std::string(project.GetThisComputerName()));
 }
 
 TEST_F(ProjectFixture, CommandStates)
