@@ -9,12 +9,14 @@
 // (TOV_NET_DIR).
 #include "tests/system/channels/ChannelMigration.h"
 
+#include "channels/network/BrowseNetworkDialog.h"
 #include "channels/network/Network.h"
 #include "channels/network/NetworkRes.h"
 #include "engine/snapshot/Machine.h"
 #include "engine/tasks/Task.h"
 #include "platform/framework/window/FrameworkWnd.h"
 #include "tests/support/GuiDriver.h"
+#include "tests/support/NetworkFixture.h"
 #include "tests/support/StateDump.h"
 
 #include <gtest/gtest.h>
@@ -137,10 +139,17 @@ TEST_F(NetMigration, InitiatorIsTheOldComputer)
     ASSERT_TRUE(WaitFor("ready", &target, 120000));
     ASSERT_NE(target, std::string(side.project.GetThisComputerName())) << "two computers of one name";
 
-    // Add Computer over the network, by the address the network list gives.
+    // The network list finds the new computer by broadcast: it alone.
+    CBrowseNetworkDialog list;
+    std::vector<std::string> names;
+    ASSERT_EQ(IDOK, tov::ChooseFirstInNetworkList(list, &names));
+    EXPECT_EQ(std::vector<std::string>{target}, names);
+    EXPECT_EQ(Env("TOV_NET_PEER"), std::string(list.m_strAddress));
+
+    // Add Computer over the network, by the address the list gave.
     side.transfers.transfer.nMethod = CTransferChoice::methodNetwork;
-    side.transfers.transfer.strNetworkName = target.c_str();
-    side.transfers.transfer.strTargetName = Env("TOV_NET_PEER").c_str();
+    side.transfers.transfer.strNetworkName = list.m_strName;
+    side.transfers.transfer.strTargetName = list.m_strAddress;
     side.project.OnFileAddComputer();
     ASSERT_EQ(2u, side.project.GetMachineCount()) << side.boxes.LastText();
     CMachine *newPc = side.project.GetMachine(1);
