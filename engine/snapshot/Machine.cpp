@@ -163,6 +163,7 @@ void CMachine::ShowProperties()
     m_strName = name;
     if (m_bThisComputer && GetApp())
         GetApp()->WriteProfileString(kComputer, kFriendlyName, m_strName);
+    host->UpdateItem(this);
     if (CMachineHost *project = GetMachineHost())
         project->UpdateItem(this);
 }

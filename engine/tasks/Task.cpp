@@ -90,11 +90,11 @@ void CTask::SetMachines(CMachine *pOld, CMachine *pNew)
 void CTask::RebindMachines()
 {
     // The new computer is looked for among the others, unless its record
-    // is the old one's: an undo van names the new computer twice, and that
-    // is one computer, never a copy of it beside it.
+    // is the old one's snapshot: an undo van names the new computer twice,
+    // and that is one computer, never a copy of it beside it.
     if (CTaskHost *host = GetTaskHost()) {
         Rebind(*host, m_pOldMachine, m_bOwnsOld, nullptr);
-        if (m_bOwnsNew && m_pNewMachine && m_pNewMachine->IsSameMachine(m_pOldMachine)) {
+        if (m_bOwnsNew && m_pNewMachine && m_pNewMachine->IsSameSnapshot(m_pOldMachine)) {
             delete m_pNewMachine;
             m_pNewMachine = m_pOldMachine;
             m_bOwnsNew = FALSE;
