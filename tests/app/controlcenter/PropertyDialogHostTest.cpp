@@ -5,7 +5,6 @@
 #include "app/controlcenter/CenterDialogsRes.h"
 #include "app/controlcenter/MachinePropDialog.h"
 #include "app/controlcenter/PropertyDialogHost.h"
-#include "engine/snapshot/MachineHost.h"
 #include "tests/app/controlcenter/CenterDialogsTest.h"
 #include "tests/engine/tasks/TaskFixtures.h"
 #include "tests/support/SystemCallOverride.h"
@@ -23,33 +22,20 @@ using namespace tasktest;
 
 namespace {
 
-// The host with the windows left out; the project's side of a computer
-// records the items it is told changed.
-class TestHost : public CPropertyDialogHost, public CMachineHost {
+// The host with the windows left out.
+class TestHost : public CPropertyDialogHost {
 public:
-    TestHost()
-    {
-        m_prev = SetUIWindowHost(this);
-        m_prevMachines = SetMachineHost(this);
-    }
-    ~TestHost() override
-    {
-        SetMachineHost(m_prevMachines);
-        SetUIWindowHost(m_prev);
-    }
+    TestHost() { m_prev = SetUIWindowHost(this); }
+    ~TestHost() override { SetUIWindowHost(m_prev); }
     void ActivateDocument(CDocument *) override {}
     void CloseDocument(CDocument *) override {}
     void OpenSnapshotWindow(CNVTree *, CTreeBranch *, CTreeRoot *, CUIRoot *, LPCSTR) override {}
-    BOOL IsMachineInUse(const CMachine *) override { return FALSE; }
-    BOOL RemoveMachine(CMachine *) override { return FALSE; }
-    void TakeSnapshot() override {}
     void UpdateItem(CUIRoot *pItem) override { updated.push_back(pItem); }
 
     std::vector<CUIRoot *> updated;
 
 private:
     CUIWindowHost *m_prev;
-    CMachineHost *m_prevMachines;
 };
 
 // This thread's dialog window, or null.
