@@ -13,11 +13,9 @@
 #include "engine/tasks/services/ProgressBase.h"
 #include "tests/channels/parallel/PortTestSupport.h"
 #include "tests/support/GuiDriver.h"
-#include "tests/support/StateDump.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <sstream>
 #include <thread>
@@ -60,8 +58,8 @@ TEST(CableMigration, DISABLED_NewComputerServesTheCable)
     const std::string folder = Env("TOV_CABLE_DIR");
     ASSERT_FALSE(folder.empty()) << "runs as the second process of CableMigration.*";
     systest::MigrationSide side("New");
-    ASSERT_TRUE(side.SeedNew());
-    const std::string before = side.State();
+    ASSERT_EQ("", side.Seed(systest::ProfileOptions::newComputer));
+    const systest::StateCapture before = systest::StateCapture::Take(side.Spec());
     CableEnd end(folder + "\\migration.cable", 1);
     ASSERT_EQ(1, end.ports);
 
@@ -84,16 +82,14 @@ TEST(CableMigration, DISABLED_NewComputerServesTheCable)
     stopper.join();
 
     std::ostringstream out;
-    std::string oldState;
-    tov::ReadFileBytes(folder + "\\filled", &oldState);
     out << "unload " << (side.project.GetUnloadTask() ? "kept" : "none") << "\n";
-    if (std::count(oldState.begin(), oldState.end(), '\n') < 80)
-        out << "the old computer's profile is missing\n";
-    out << tov::DiffDumps(systest::MigrationSide::Expected(before, oldState), side.State());
+    for (const std::string &line : systest::MigrationSide::CheckArrived(folder + "\\selection.txt", before))
+        out << "not arrived: " << line << "\n";
     out << "failure lists " << side.prompts.Count("FailureList") << "\n";
     out << "undo vans " << side.logs.UndoVans().size() << "\n";
     out << "undo " << (side.project.UndoMigration() ? "ok" : "failed") << "\n";
-    out << tov::DiffDumps(before, side.State());
+    for (const std::string &line : systest::StateCapture::Compare(before, systest::StateCapture::Take(side.Spec())))
+        out << "not undone: " << line << "\n";
     for (const auto &box : side.boxes.Boxes())
         out << "box " << box.text << "\n";
     ASSERT_TRUE(Publish(folder + "\\served.txt", out.str()));
@@ -114,7 +110,7 @@ TEST(CableMigration, OldComputerToNewComputer)
     SetEnvironmentVariableA("TOV_CABLE_DIR", nullptr);
 
     systest::MigrationSide side("Old");
-    ASSERT_TRUE(side.SeedOld());
+    ASSERT_EQ("", side.Seed(systest::ProfileOptions::oldComputer));
     CableEnd end(folder / "migration.cable", 0);
     ASSERT_EQ(1, end.ports);
     CProgressBase sink;
@@ -133,6 +129,7 @@ TEST(CableMigration, OldComputerToNewComputer)
     EXPECT_EQ(target, std::string(side.project.GetMachine(1)->m_strComputerName));
 
     ASSERT_TRUE(side.CreateFillTask()) << side.boxes.LastText();
+    ASSERT_TRUE(side.SaveSelection(folder / "selection.txt"));
     side.project.OnTasksFillVan();
     EXPECT_EQ(0u, side.prompts.Count("FailureList"));
     EXPECT_EQ(1u, side.boxes.Count("Fill Moving Van succeeded")) << side.boxes.LastText();
@@ -142,7 +139,7 @@ TEST(CableMigration, OldComputerToNewComputer)
     side.project.OnTasksFillVan();
     EXPECT_EQ(1u, side.boxes.Count("Cannot connect to remote computer")) << side.boxes.LastText();
     EXPECT_EQ(1u, side.boxes.Count("Fill Moving Van succeeded")) << "no second success";
-    ASSERT_TRUE(Publish(folder / "filled", side.State()));
+    ASSERT_TRUE(Publish(folder / "filled", "yes"));
     SetCurrentProgress(previous);
 
     std::string served;

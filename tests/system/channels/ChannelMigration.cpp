@@ -4,52 +4,15 @@
 #include "engine/rules/RulesRes.h"
 #include "engine/snapshot/Machine.h"
 
-#include "tests/support/StateDump.h"
-
-#include <set>
-#include <sstream>
+#include "tests/system/ProfileSeeder.h"
 
 namespace systest {
 
 namespace {
 
-std::string Mixed(size_t n, unsigned seed)
+bool StartsWith(const std::string &s, const std::string &prefix)
 {
-    std::string bytes(n, '\0');
-    unsigned state = seed * 2654435761u + 1;
-    for (size_t i = 0; i < n; ++i) {
-        state = state * 1103515245u + 12345u;
-        // Runs of text and runs of noise: some of it compresses.
-        bytes[i] = (i / 700) % 2 ? static_cast<char>(state >> 16) : static_cast<char>('a' + i % 19);
-    }
-    return bytes;
-}
-
-bool WriteItem(const std::string &path, const std::string &bytes, DWORD attributes = 0)
-{
-    const size_t slash = path.find_last_of('\\');
-    if (slash != std::string::npos && !tov::MakeDirs(path.substr(0, slash)))
-        return false;
-    if (!tov::WriteFileBytes(path, bytes))
-        return false;
-    return !attributes || SetFileAttributesA(path.c_str(), attributes);
-}
-
-bool SetValue(const std::string &key, const char *name, DWORD type, const std::string &data)
-{
-    HKEY h = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr) !=
-        ERROR_SUCCESS)
-        return false;
-    const bool ok = RegSetValueExA(h, name, 0, type, reinterpret_cast<const BYTE *>(data.data()),
-                                   static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
-    RegCloseKey(h);
-    return ok;
-}
-
-std::string Text(const std::string &s)
-{
-    return s + std::string(1, '\0');
+    return s.size() >= prefix.size() && _strnicmp(s.c_str(), prefix.c_str(), prefix.size()) == 0;
 }
 
 // Read-only files are made writable again so that the folder can go.
@@ -109,60 +72,76 @@ MigrationSide::~MigrationSide()
     MakeWritable(dir.Path());
 }
 
-bool MigrationSide::SeedOld()
+std::string MigrationSide::Seed(ProfileOptions::Role role)
 {
-    const std::string docs = data + "\\Documents";
-    bool ok = WriteItem(docs + "\\Report 2026.txt", std::string(40, 'r') + "\r\nQuarterly figures\r\n");
-    ok = ok && WriteItem(docs + "\\R\xE9sum\xE9 caf\xE9 \xC5ngstr\xF6m.txt", "Lebenslauf: \xE4\xF6\xFC\xDF");
-    ok = ok && WriteItem(docs + "\\Projects\\Tovanel Migration Plan Document.text", Mixed(20000, 1));
-    ok = ok && WriteItem(docs + "\\Projects\\Deep\\Er\\Still Deeper\\data.bin", Mixed(300000, 2));
-    ok = ok && WriteItem(docs + "\\readonly.txt", "do not change", FILE_ATTRIBUTE_READONLY);
-    ok = ok && WriteItem(docs + "\\hidden.dat", "not shown", FILE_ATTRIBUTE_HIDDEN);
-    ok = ok && WriteItem(docs + "\\empty.txt", "");
-    ok = ok && tov::MakeDirs(data + "\\Empty Folder");
-    ok = ok && WriteItem(data + "\\Application\\settings.ini", "[Options]\r\nSize=3\r\nName=Old\r\n[Recent]\r\nFile1=a.txt\r\n");
-    for (int i = 0; i < 60; ++i) {
-        char name[64];
-        snprintf(name, sizeof name, "\\Pictures\\Holiday %02d\\photo%03d.jpg", i / 10, i);
-        ok = ok && WriteItem(data + name, Mixed(2000 + 397 * i, 10 + i));
+    ProfileOptions options;
+    options.role = role;
+    options.documents = 150;
+    plan = MakeProfile(options);
+    auto place = [this](std::string &path) {
+        if (StartsWith(path, "C:\\"))
+            path = data + path.substr(2);
+        else if (StartsWith(path, "HKEY_CURRENT_USER\\"))
+            path = key.FullPath() + "\\HKCU" + path.substr(17);
+        else if (StartsWith(path, "HKEY_LOCAL_MACHINE\\"))
+            path = key.FullPath() + "\\HKLM" + path.substr(18);
+    };
+    for (auto *list : {&plan.folders, &plan.emptyFolders, &plan.keys, &plan.ownedFolders, &plan.ownedKeys})
+        for (std::string &path : *list)
+            place(path);
+    for (PlanFile &file : plan.files)
+        place(file.path);
+    for (PlanShortcut &shortcut : plan.shortcuts) {
+        place(shortcut.path);
+        place(shortcut.target);
     }
-    const std::string settings = key.SubPath() + "\\Settings";
-    ok = ok && SetValue(settings, "Name", REG_SZ, Text("value with blanks"));
-    ok = ok && SetValue(settings, "Expand", REG_EXPAND_SZ, Text("%USERPROFILE%\\Notes"));
-    ok = ok && SetValue(settings, "List", REG_MULTI_SZ, std::string("first\0second\0\0", 14));
-    ok = ok && SetValue(settings, "Bin", REG_BINARY, std::string("\x01\x00\xFF\x7F", 4));
-    const DWORD count = 7;
-    ok = ok && SetValue(settings, "Count", REG_DWORD, std::string(reinterpret_cast<const char *>(&count), 4));
-    ok = ok && SetValue(settings + "\\Empty Default", "", REG_SZ, Text(""));
-    ok = ok && SetValue(settings + "\\Nested\\Deeper", "Leaf", REG_SZ, Text("deep"));
-    return ok;
+    for (PlanValue &value : plan.values)
+        place(value.key);
+    // The shell folders the plan takes as there are not here: their parents
+    // are made first.
+    auto parent = [](const std::string &path) { return path.substr(0, path.find_last_of('\\')); };
+    for (auto *list : {&plan.folders, &plan.emptyFolders})
+        for (const std::string &path : *list)
+            tov::MakeDirs(parent(path));
+    for (const PlanFile &file : plan.files)
+        tov::MakeDirs(parent(file.path));
+    for (const PlanShortcut &shortcut : plan.shortcuts)
+        tov::MakeDirs(parent(shortcut.path));
+    const SeedResult seeded = SeedProfile(plan);
+    return seeded.ok ? std::string() : seeded.error;
 }
 
-bool MigrationSide::SeedNew()
+CaptureSpec MigrationSide::Spec() const
 {
-    bool ok = WriteItem(data + "\\Documents\\Mine.txt", "the new computer's own");
-    ok = ok && tov::MakeDirs(data + "\\Pictures");
-    ok = ok && SetValue(key.SubPath(), "Keep", REG_SZ, Text("mine"));
-    return ok;
+    CaptureSpec spec;
+    spec.disk.push_back({data});
+    spec.registry.push_back(key.FullPath());
+    return spec;
 }
 
-std::string MigrationSide::State() const
+bool MigrationSide::SaveSelection(const std::string &file)
 {
-    return tov::DumpFolder(data) + "--\n" + tov::DumpKey(HKEY_CURRENT_USER, key.SubPath());
+    CTask *task = project.GetFillTask();
+    if (!task)
+        return false;
+    Selection selection = SelectionOfTask(*task);
+    selection.CaptureOld();
+    return !selection.items.empty() && selection.Save(file);
 }
 
-std::string MigrationSide::Expected(const std::string &newBefore, const std::string &oldState)
+std::vector<std::string> MigrationSide::CheckArrived(const std::string &selectionFile, const StateCapture &before)
 {
-    std::set<std::string> lines;
-    for (const std::string *text : {&newBefore, &oldState}) {
-        std::istringstream in(*text);
-        for (std::string line; std::getline(in, line);)
-            lines.insert(line);
-    }
-    std::string all;
-    for (const std::string &line : lines)
-        all += line + "\n";
-    return all;
+    Selection selection;
+    if (!Selection::Load(selectionFile, selection))
+        return {"the old computer's selection cannot be read"};
+    if (selection.items.size() < 150)
+        return {"the old computer selected " + std::to_string(selection.items.size()) + " items only"};
+    std::vector<SelectedItem> kept;
+    for (const SelectedItem &item : selection.items)
+        if (item.kind != kindIniKey || !before.Find(kindIniKey, item.newPath))
+            kept.push_back(item);
+    selection.items = kept;
+    return CheckSelection(selection);
 }
 
 BOOL MigrationSide::CreateFillTask()

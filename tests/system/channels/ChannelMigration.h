@@ -2,16 +2,16 @@
 // network or the cable): this computer as the project has it, with its
 // disk in a folder of the test and its registry in a key of the test, the
 // logs and undo ring of the test, the project itself with its prompts, the
-// message boxes and the engine's prompts. The old computer gets a user's
-// profile (documents in nested folders with long names, blanks and letters
-// of code page 1252, read-only and hidden files, an empty folder, an INI
-// file, registry values of every kind and an empty default value), the new
-// computer a few items of its own beside it.
+// message boxes and the engine's prompts. Each computer gets the system
+// test's realistic profile (tests/system/ProfilePlan.h; a smaller one)
+// placed in its folder and key: the profile's drive C: becomes the folder,
+// its HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE keys subkeys "HKCU" and
+// "HKLM" of the key.
 //
-// The check, item by item: after the unload the new computer holds every
-// item of the old computer's profile as it was there and keeps its own;
-// after the undo it is exactly as before. States are compared as text
-// (tests/support/StateDump.h), paths relative to the folder and key.
+// The check, item by item (tests/system/MigrationCheck.h): the old
+// computer saves what its fill task selected, with each item's state there;
+// after the unload the new computer holds every selected item as it should;
+// after the undo it is exactly as its capture before the unload.
 #pragma once
 
 #include "app/controlcenter/Project.h"
@@ -20,11 +20,14 @@
 #include "engine/rules/RuleSetRef.h"
 
 #include "tests/engine/tasks/LiveFixtures.h"
+#include "tests/system/MigrationCheck.h"
+#include "tests/system/ProfilePlan.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/PromptCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace systest {
 
@@ -54,14 +57,19 @@ public:
     explicit MigrationSide(const char *friendly);
     ~MigrationSide();
 
-    // The profiles; FALSE when an item could not be made.
-    bool SeedOld();
-    bool SeedNew();
-    // The folder and the key as text.
-    std::string State() const;
-    // What the new computer must hold after the unload: its own state
-    // (before) with every item of the old computer's state over it.
-    static std::string Expected(const std::string &newBefore, const std::string &oldState);
+    // The profile of the role placed in the folder and key; the reason
+    // when an item could not be made, else empty.
+    std::string Seed(ProfileOptions::Role role);
+    // What a capture of this computer takes: the folder and the key.
+    CaptureSpec Spec() const;
+    // The old computer: what the fill task's journals copy, with the old
+    // states, saved for the new computer.
+    bool SaveSelection(const std::string &file);
+    // The new computer: one line per selected item that did not arrive. A
+    // key of a merged INI file that the new computer had before (its
+    // capture then) keeps the new computer's value: the INI rules copy only
+    // the keys it lacks.
+    static std::vector<std::string> CheckArrived(const std::string &selectionFile, const StateCapture &before);
 
     // The fill task from this computer to the project's second computer,
     // under the built-in rule sets Base and Ini.
@@ -73,6 +81,7 @@ public:
     tov::TempDir dir;
     tov::TempRegKey key;
     std::string data;
+    ProfilePlan plan;
     livetest::TaskLogs logs;
     tov::MessageBoxCapture boxes;
     tov::PromptCapture prompts;

@@ -17,13 +17,11 @@
 #include "platform/framework/window/FrameworkWnd.h"
 #include "tests/support/GuiDriver.h"
 #include "tests/support/NetworkFixture.h"
-#include "tests/support/StateDump.h"
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
-#include <algorithm>
 
 namespace {
 
@@ -105,28 +103,28 @@ protected:
 
 TEST_F(NetMigration, TargetIsTheNewComputer)
 {
-    ASSERT_TRUE(side.SeedNew());
-    const std::string before = side.State();
+    ASSERT_EQ("", side.Seed(systest::ProfileOptions::newComputer));
+    const systest::StateCapture before = systest::StateCapture::Take(side.Spec());
     ASSERT_TRUE(Publish("ready", std::string(side.project.GetThisComputerName())));
 
-    // Served in the Control Center: the old computer's two connections, each
-    // confirmed by the user, the snapshot and then the van.
-    std::string oldState;
-    ASSERT_TRUE(WaitFor("filled", &oldState, 280000)) << "the old computer did not fill the van";
+    // Served in the Control Center: the old computer's connections, each
+    // confirmed by the user: the snapshot, the van, the van again.
+    std::string filled;
+    ASSERT_TRUE(WaitFor("filled", &filled, 280000)) << "the old computer did not fill the van";
     ASSERT_NE(nullptr, side.project.GetUnloadTask()) << side.boxes.LastText();
-    EXPECT_GT(std::count(oldState.begin(), oldState.end(), '\n'), 80) << "the old computer's profile";
     EXPECT_EQ(3u, side.boxes.Count("asks to connect")) << side.boxes.LastText();
     // The second van came while the unload task exists: refused before its
     // data connection, with the reason.
     EXPECT_EQ(1u, side.boxes.Count("There is already an unload task")) << side.boxes.LastText();
     EXPECT_EQ(0u, side.prompts.Count("FailureList"));
     EXPECT_EQ(1u, side.prompts.Count("UnloadNotice")) << "the unload was reported";
-    EXPECT_EQ("", tov::DiffDumps(systest::MigrationSide::Expected(before, oldState), side.State()));
+    EXPECT_EQ(std::vector<std::string>{}, systest::MigrationSide::CheckArrived(Shared("selection.txt"), before));
     ASSERT_EQ(1u, side.logs.UndoVans().size());
 
     // Undo: the new computer as it was before.
     ASSERT_TRUE(side.project.UndoMigration()) << side.boxes.LastText();
-    EXPECT_EQ("", tov::DiffDumps(before, side.State()));
+    EXPECT_EQ(std::vector<std::string>{},
+              systest::StateCapture::Compare(before, systest::StateCapture::Take(side.Spec())));
     EXPECT_TRUE(side.logs.UndoVans().empty());
     EXPECT_EQ(5u, side.boxes.Count()) << "three connections, the refusal and the undo's question; "
                                       << side.boxes.LastText();
@@ -134,7 +132,7 @@ TEST_F(NetMigration, TargetIsTheNewComputer)
 
 TEST_F(NetMigration, InitiatorIsTheOldComputer)
 {
-    ASSERT_TRUE(side.SeedOld());
+    ASSERT_EQ("", side.Seed(systest::ProfileOptions::oldComputer));
     std::string target;
     ASSERT_TRUE(WaitFor("ready", &target, 120000));
     ASSERT_NE(target, std::string(side.project.GetThisComputerName())) << "two computers of one name";
@@ -158,6 +156,7 @@ TEST_F(NetMigration, InitiatorIsTheOldComputer)
     // Prepare for Move, then Fill Van over the network to the new computer's
     // network name.
     ASSERT_TRUE(side.CreateFillTask()) << side.boxes.LastText();
+    ASSERT_TRUE(side.SaveSelection(Shared("selection.txt")));
     side.project.OnTasksFillVan();
     EXPECT_EQ(0u, side.prompts.Count("FailureList"));
     EXPECT_EQ(1u, side.boxes.Count("Before filling the moving van")) << side.boxes.LastText();
@@ -172,7 +171,7 @@ TEST_F(NetMigration, InitiatorIsTheOldComputer)
     }
     EXPECT_EQ(1u, side.boxes.Count("Cannot open data connection")) << side.boxes.LastText();
     EXPECT_EQ(1u, side.boxes.Count("Fill Moving Van succeeded")) << "no second success";
-    ASSERT_TRUE(Publish("filled", side.State()));
+    ASSERT_TRUE(Publish("filled", "yes"));
 }
 
 } // namespace
