@@ -172,14 +172,20 @@ void CProject::UpdateItem(CUIRoot *pItem)
 
 CTask *CProject::NewTask(DWORD dwTag)
 {
-    if (dwTag == TASK_TAG_FILL)
+    switch (dwTag) {
+    case TASK_TAG_FILL:
         return new CFillVanTask;
-    return new CUnloadVanTask(dwTag);
+    case TASK_TAG_UNLOAD:
+    case TASK_TAG_UNDO:
+        return new CUnloadVanTask(dwTag);
+    default:
+        return nullptr;
+    }
 }
 
 CFillVanTask *CProject::GetFillVanTask() const
 {
-    return static_cast<CFillVanTask *>(m_pFillTask);
+    return dynamic_cast<CFillVanTask *>(m_pFillTask);
 }
 
 CTask **CProject::SlotOfTag(DWORD dwTag)
@@ -210,7 +216,7 @@ void CProject::KeepTask(CTask *pTask)
 
 BOOL CProject::CreateFillTask(CMachine *pOld, CMachine *pNew, const CRuleSetRef &ref)
 {
-    if (m_pFillTask || !pOld || !pNew)
+    if (m_pFillTask || !pOld || !pNew || pOld == pNew)
         return FALSE;
     CFillVanTask *task = new CFillVanTask;
     if (!task->BuildTaskItemRoots(pOld, pNew, ref)) {
@@ -261,8 +267,8 @@ BOOL CProject::UnloadVanFromFile(LPCSTR lpszPath)
 
 void CProject::ReportUnloadResult()
 {
-    if (m_pUnloadTask)
-        static_cast<CUnloadVanTask *>(m_pUnloadTask)->ReportUnloadResult();
+    if (CUnloadVanTask *task = dynamic_cast<CUnloadVanTask *>(m_pUnloadTask))
+        task->ReportUnloadResult();
 }
 
 BOOL CProject::UndoMigration()
@@ -280,8 +286,8 @@ BOOL CProject::UndoMigration()
 
 void CProject::ReportUndoResult()
 {
-    if (m_pUndoTask)
-        static_cast<CUnloadVanTask *>(m_pUndoTask)->ReportUndoResult();
+    if (CUnloadVanTask *task = dynamic_cast<CUnloadVanTask *>(m_pUndoTask))
+        task->ReportUndoResult();
 }
 
 BOOL CProject::CanUndo()

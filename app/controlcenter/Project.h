@@ -31,8 +31,8 @@
 
 class CCmdUI;
 class CDataSocket;
-class CFillVanTask;
 class CFileNameRing;
+class CFillVanTask;
 class CMachine;
 class CParallelPort;
 class CProjectPane;
@@ -124,6 +124,7 @@ public:
     void CloseAll();
 
     CTask *GetFillTask() const { return m_pFillTask; }
+    CFillVanTask *GetFillVanTask() const;
     CTask *GetUnloadTask() const { return m_pUnloadTask; }
     CTask *GetUndoTask() const { return m_pUndoTask; }
 
@@ -171,7 +172,8 @@ public:
     void TakeSnapshot() override { OnFileTakeSnapshot(); }
 
 protected:
-    // A new empty task of the tag (its class by kind).
+    // A new empty task of the tag (its class by kind); null for a tag of
+    // no kind.
     static CTask *NewTask(DWORD dwTag);
     // The slot of the tag's kind, or null for a tag of no kind.
     CTask **SlotOfTag(DWORD dwTag);
@@ -190,8 +192,6 @@ protected:
     BOOL CallOverNetwork(LPCSTR lpszDisplayName, LPCSTR lpszTarget, BYTE bCommand,
                          BOOL (CProject::*pfnTransfer)(CDataSocket *));
     BOOL AddMachineOverNetwork(CDataSocket *pSocket) { return AddMachineFromSocket(pSocket) != nullptr; }
-    // The fill task, when there is one.
-    CFillVanTask *GetFillVanTask() const;
     // A new unload task runs the unload; kept when it succeeded.
     BOOL RunUnload(const std::function<BOOL(CUnloadVanTask &)> &unload);
     // The snapshot by the medium the user chose.
