@@ -7,6 +7,8 @@
 #include "app/controlcenter/ProjectPrompts.h"
 #include "app/controlcenter/ProjectRes.h"
 
+#include "channels/network/Network.h"
+
 #include "tests/engine/tasks/TaskFixtures.h"
 
 #include "engine/rules/GlobalRuleSet.h"
@@ -493,6 +495,35 @@ TEST_F(ProjectFixture, CommandsAskTheirPrompts)
     EXPECT_EQ(0u, boxes.LastText().find("Before filling the moving van, it is recommended that you exit all "
                                         "programs (other than Tovanel)"));
     EXPECT_EQ("fill van B-PC", prompts.asked.back());
+}
+
+// The network's calling end when no connection comes: 2064 names the
+// computer as the user typed it, and nothing is added or filled.
+TEST_F(ProjectFixture, ACallOverTheNetworkThatCannotConnect)
+{
+    tov::MessageBoxCapture boxes;
+    ScriptedPrompts prompts;
+    prompts.answer = TRUE;
+    prompts.transfer.nMethod = CTransferChoice::methodNetwork;
+    prompts.transfer.strNetworkName = "Typed PC";
+    prompts.transfer.strTargetName = "10.0.0.1";
+    // Without a network there is nobody to call.
+    EXPECT_TRUE(Command(project, ID_FILE_ADD_COMPUTER));
+    EXPECT_EQ(0u, boxes.Count());
+
+    // A connection dialog open already: the connect is refused at once.
+    CNetwork network;
+    network.SetDialogOpen(TRUE);
+    EXPECT_TRUE(Command(project, ID_FILE_ADD_COMPUTER));
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Cannot connect to the computer named Typed PC", boxes.LastText());
+    EXPECT_EQ("Me A B", Names(project));
+
+    ASSERT_NE(nullptr, project.LoadJournalFile(SaveTask(dir, "Fill.qdj", TASK_TAG_FILL, me, b).c_str()));
+    EXPECT_TRUE(Command(project, ID_TASKS_FILL_VAN));
+    ASSERT_EQ(3u, boxes.Count());
+    EXPECT_EQ("Cannot connect to the computer named B-PC", boxes.LastText()) << "the new computer's network name";
+    network.SetDialogOpen(FALSE);
 }
 
 TEST_F(ProjectFixture, RuleSets)
