@@ -6,6 +6,7 @@
 #include "common/SystemCalls.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/archive/SpanFile.h"
+#include "engine/tasks/TaskEnvironment.h"
 #include "engine/tasks/services/ProgressBase.h"
 
 #include "engine/snapshot/DiskTreeType.h"
@@ -109,6 +110,17 @@ const UINT CTolvaApp::kBuiltinRuleSets[14] = {
     IDS_RULESET_ORBELIN,   IDS_RULESET_WORDSET,
 };
 
+namespace {
+
+// The tasks' restart of Windows.
+BOOL RestartWindows(UINT uFlags)
+{
+    CTolvaApp *app = GetTolvaApp();
+    return app && app->ExitWindowsWithPrivilege(uFlags);
+}
+
+} // namespace
+
 CTolvaApp *GetTolvaApp()
 {
     return static_cast<CTolvaApp *>(GetApp());
@@ -136,6 +148,7 @@ BOOL CTolvaApp::InitInstance()
         return FALSE;
     }
     CWaitDialog::InstallAsWaitFactory();
+    SetUIPromptHost(&m_promptHost);
     CSpanFile::SetWaitHook(PauseProgressWhileWaiting);
     SetRegistryKey("Bexolt");
     LoadStdProfileSettings(0);
@@ -172,6 +185,8 @@ int CTolvaApp::ExitInstance()
 {
     // This computer's roots hold the tree servers: released while COM is up.
     DeleteProject();
+    if (GetUIPromptHost() == &m_promptHost)
+        SetUIPromptHost(nullptr);
     return CBxApp::ExitInstance();
 }
 
@@ -261,6 +276,15 @@ BOOL CTolvaApp::InitSubsystems()
     m_undoRing.SetPrefix("Undo");
     m_undoRing.SetExtension(GetDocExtension(docVan));
     m_undoRing.Scan();
+    // The fill, unload and undo keep their logs and undo vans there, and
+    // an unload registers the start-up manager to start with Windows.
+    CTaskEnvironment environment;
+    environment.strLogsFolder = GetProgramFilePath("Logs", "");
+    environment.strJournalExtension = GetDocExtension(docJournal);
+    environment.pUndoRing = &m_undoRing;
+    environment.strStartupManagerExe = m_strStartupManagerExe;
+    environment.pfnRestart = RestartWindows;
+    SetTaskEnvironment(environment);
 
     // 9. The parallel ports (their number does not matter here). When the
     //    port driver cannot be reached the list has said so, and the

@@ -4,6 +4,7 @@
 // restart of Windows.
 #pragma once
 
+#include "app/controlcenter/CenterPromptHost.h"
 #include "applib/BxApp.h"
 #include "channels/parallel/ParallelPortList.h"
 #include "engine/tasks/services/FileNameRing.h"
@@ -87,6 +88,8 @@ public:
     CString m_strStartupManagerExe;
     CString m_strStartupManagerFolder;
     CFileNameRing m_undoRing;
+    // The tasks ask and report through the Control Center's dialogs.
+    CCenterPromptHost m_promptHost;
     // The parallel ports (found at set-up step 9).
     CParallelPortList m_portList;
     // The network (started at set-up step 10 with the settings' ports);

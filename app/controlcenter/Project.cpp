@@ -133,6 +133,11 @@ CMachine *CProject::AddMachineFromFile(LPCSTR lpszPath)
 
 CMachine *CProject::FindSameMachine(const CMachine *pMachine, const CMachine *pExcluded)
 {
+    // This computer is the live one: any record of it (a van's, an undo
+    // van's, a journal list's, of whatever snapshot) is this computer.
+    CMachine *thisPc = GetThisMachine();
+    if (thisPc && thisPc != pExcluded && thisPc != pMachine && thisPc->IsSameMachine(pMachine))
+        return thisPc;
     for (CMachine *machine : m_machines)
         if (machine != pExcluded && machine != pMachine && machine->IsSameSnapshot(pMachine))
             return machine;
@@ -253,6 +258,7 @@ BOOL CProject::RunUnload(const std::function<BOOL(CUnloadVanTask &)> &unload)
         return FALSE;
     CUnloadVanTask *task = new CUnloadVanTask;
     if (!unload(*task)) {
+        // The unload has said why; what it changed its undo van undoes.
         delete task;
         return FALSE;
     }

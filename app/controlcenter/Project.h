@@ -67,7 +67,8 @@ public:
     // on, and from the cable's data once the other end accepted 'T'.
     CMachine *AddMachineFromSocket(CDataSocket *pSocket);
     CMachine *AddMachineFromPort(CParallelPort *pPort);
-    // The first computer other than pExcluded with the same snapshot.
+    // The first computer other than pExcluded with the same snapshot; this
+    // computer for any record of it.
     CMachine *FindSameMachine(const CMachine *pMachine, const CMachine *pExcluded) override;
     BOOL RemoveMachine(CMachine *pMachine) override;
     BOOL IsMachineInUse(const CMachine *pMachine) override;

@@ -1,5 +1,7 @@
 #include "app/controlcenter/ProjectPrompts.h"
 
+#include "app/controlcenter/AddComputerDialog.h"
+#include "app/controlcenter/FillVanDialog.h"
 #include "app/controlcenter/PrepareMoveDialog.h"
 #include "app/controlcenter/RuleSetDialog.h"
 
@@ -12,14 +14,36 @@ CProjectPrompts *g_pPrompts = nullptr;
 
 } // namespace
 
-BOOL CProjectPrompts::AddComputer(CTransferChoice &)
+namespace {
+
+// What the dialog's user chose, once OK ended it.
+BOOL TakeChoice(CTransferMethodDialog &dialog, CTransferChoice &choice)
 {
-    return FALSE;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    choice.nMethod = dialog.m_nMethod;
+    choice.strFileName = dialog.m_strFileName;
+    choice.nPortIndex = dialog.GetPortIndex();
+    choice.strNetworkName = dialog.m_strNetworkName;
+    choice.strTargetName = dialog.m_strNetworkName;
+    return TRUE;
 }
 
-BOOL CProjectPrompts::FillVan(LPCSTR, CTransferChoice &)
+} // namespace
+
+BOOL CProjectPrompts::AddComputer(CTransferChoice &choice)
 {
-    return FALSE;
+    CAddComputerDialog dialog;
+    if (!TakeChoice(dialog, choice))
+        return FALSE;
+    choice.strTargetName = dialog.GetTargetName();
+    return TRUE;
+}
+
+BOOL CProjectPrompts::FillVan(LPCSTR lpszNewComputerName, CTransferChoice &choice)
+{
+    CFillVanDialog dialog(lpszNewComputerName);
+    return TakeChoice(dialog, choice);
 }
 
 BOOL CProjectPrompts::PrepareForMove(const std::vector<CMachine *> &machines, CPrepareChoice &choice)
@@ -39,9 +63,12 @@ BOOL CProjectPrompts::EditRuleSet(CRuleSetRef &ref)
     return CRuleSetDialog::Edit(ref, TRUE);
 }
 
-BOOL CProjectPrompts::PromptFileName(FileKind, BOOL, CString &)
+BOOL CProjectPrompts::PromptFileName(FileKind kind, BOOL bOpen, CString &path)
 {
-    return FALSE;
+    // The journal lists' prompt comes with their document template.
+    if (kind == fileJournal)
+        return FALSE;
+    return PromptDocumentFile(nullptr, kind == fileSnapshot ? transferDocSnapshot : transferDocVan, bOpen, path);
 }
 
 CProjectPrompts *GetProjectPrompts()

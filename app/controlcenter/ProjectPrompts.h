@@ -3,8 +3,9 @@
 // for Move (the two computers and the rule set), the rule-set editor, and
 // the document templates' file prompts. The base runs the program's own
 // dialogs; tests install prompts of their own (SetProjectPrompts). A
-// prompt whose dialog the program does not have yet asks nothing and
-// chooses nothing, so its command does nothing.
+// prompt whose dialog the program does not have yet (the journal lists'
+// file prompt) asks nothing and chooses nothing, so its command does
+// nothing.
 #pragma once
 
 #include "engine/rules/MigModMenuList.h"
@@ -45,10 +46,9 @@ public:
     enum FileKind { fileSnapshot, fileVan, fileJournal };
 
     virtual ~CProjectPrompts() {}
-    // Dialog 160 "Add Computer"; TRUE on OK. (Not in the program yet.)
+    // Dialog 160 "Add Computer"; TRUE on OK.
     virtual BOOL AddComputer(CTransferChoice &choice);
-    // Dialog 184 "Fill Van" for the new computer of that network name. (Not
-    // in the program yet.)
+    // Dialog 184 "Fill Van" for the new computer of that network name.
     virtual BOOL FillVan(LPCSTR lpszNewComputerName, CTransferChoice &choice);
     // Dialog 250 "Prepare for Move" over the project's computers.
     virtual BOOL PrepareForMove(const std::vector<CMachine *> &machines, CPrepareChoice &choice);
@@ -56,7 +56,8 @@ public:
     // reference holds the edited names and rule set.
     virtual BOOL EditRuleSet(CRuleSetRef &ref);
     // The document template's open or save prompt, starting from path;
-    // TRUE with the chosen path. (Not in the program yet.)
+    // TRUE with the chosen path (the transfer prompts' document file
+    // prompt for snapshots and vans).
     virtual BOOL PromptFileName(FileKind kind, BOOL bOpen, CString &path);
 };
 

@@ -93,8 +93,10 @@ void CTask::RebindMachines()
     // is the old one's snapshot: an undo van names the new computer twice,
     // and that is one computer, never a copy of it beside it.
     if (CTaskHost *host = GetTaskHost()) {
+        // Told apart by the records as read, before the old one is bound.
+        const BOOL oneRecord = m_bOwnsNew && m_pNewMachine && m_pNewMachine->IsSameSnapshot(m_pOldMachine);
         Rebind(*host, m_pOldMachine, m_bOwnsOld, nullptr);
-        if (m_bOwnsNew && m_pNewMachine && m_pNewMachine->IsSameSnapshot(m_pOldMachine)) {
+        if (oneRecord) {
             delete m_pNewMachine;
             m_pNewMachine = m_pOldMachine;
             m_bOwnsNew = FALSE;

@@ -147,6 +147,20 @@ std::string Selection::MapText(const std::string &text) const
     return out;
 }
 
+namespace {
+
+// Windows keeps the sections of win.ini and system.ini in the registry
+// (their mapping): the keys a program reads there are the registry's, not
+// the file's, so a merge into them is not told by their keys.
+bool IsMappedIniFile(const std::string &path)
+{
+    const size_t slash = path.rfind('\\');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    return lstrcmpiA(name.c_str(), "win.ini") == 0 || lstrcmpiA(name.c_str(), "system.ini") == 0;
+}
+
+} // namespace
+
 void Selection::CaptureOld()
 {
     std::vector<SelectedItem> keys;
@@ -156,7 +170,7 @@ void Selection::CaptureOld()
             continue;
         if (item.kind == kindFile && item.special == specialResolveLocation)
             item.old.data = ReadWhole(item.oldPath);
-        if (item.kind != kindFile || item.special != specialMergeIni)
+        if (item.kind != kindFile || item.special != specialMergeIni || IsMappedIniFile(item.oldPath))
             continue;
         CaptureSpec spec;
         StateCapture ini;
@@ -170,6 +184,7 @@ void Selection::CaptureOld()
             key.kind = kindIniKey;
             key.oldPath = state->path;
             key.newPath = item.newPath + state->path.substr(item.oldPath.size());
+            key.special = specialMergeIni;
             key.present = true;
             key.old = *state;
             keys.push_back(key);
@@ -225,10 +240,21 @@ bool Selection::Load(const std::string &file, Selection &selection)
     return true;
 }
 
-std::vector<std::string> CheckSelection(const Selection &selection, const CompareOptions &options)
+std::vector<std::string> CheckSelection(const Selection &selection, const StateCapture *before,
+                                        const CompareOptions &options)
 {
     std::vector<std::string> out;
     for (const SelectedItem &item : selection.items) {
+        // A merge keeps the keys the new computer had: those keep their values.
+        const ItemState *had = item.kind == kindIniKey && before ? before->Find(kindIniKey, item.newPath) : nullptr;
+        if (had) {
+            ItemState now;
+            if (!StateCapture::CaptureOne(item.kind, item.newPath, now))
+                out.push_back(Label(item) + ": missing");
+            else if (now.data != had->data)
+                out.push_back(Label(item) + ": the new computer's value " + had->data + " -> " + now.data);
+            continue;
+        }
         if (!item.present) {
             out.push_back(Label(item) + ": not on the old computer (" + item.oldPath + ")");
             continue;

@@ -66,8 +66,10 @@ public:
 };
 
 // On the new computer: one line per item that did not arrive as it should;
-// empty when every item did.
-std::vector<std::string> CheckSelection(const Selection &selection, const CompareOptions &options = CompareOptions());
+// empty when every item did. With the new computer's state before the
+// unload, a merged INI file's keys that it had keep their values there.
+std::vector<std::string> CheckSelection(const Selection &selection, const StateCapture *before = nullptr,
+                                        const CompareOptions &options = CompareOptions());
 
 // Every item the task's journals copy (they are built first), and each
 // disk journal's branch pair as a mapping.

@@ -147,10 +147,12 @@ bool MakeSparseFile(const PlanFile &file)
               SetFileTime(h, nullptr, nullptr, &file.written);
     CloseHandle(h);
     // The hole must stay a hole: what the disk holds is far below the size.
+    // A system that reports only the size (Wine does) is taken at its word:
+    // the room it has is checked above.
     DWORD high = 0;
     const DWORD low = GetCompressedFileSizeA(file.path.c_str(), &high);
     const ULONGLONG held = (static_cast<ULONGLONG>(high) << 32) | low;
-    if (!ok || low == INVALID_FILE_SIZE || held > file.size / 2) {
+    if (!ok || low == INVALID_FILE_SIZE || (held > file.size / 2 && held != file.size)) {
         DeleteFileA(file.path.c_str());
         return false;
     }

@@ -60,7 +60,9 @@ protected:
     static void SetUpTestSuite()
     {
         ProfileOptions options;
-        options.bigFile = true;
+        // The file above 4 GiB has a test of its own below: hashing it in
+        // every capture here would only repeat that.
+        options.bigFile = false;
         s_plan = new ProfilePlan(MakeProfile(options));
         UnseedProfile(*s_plan); // what a run before may have left
         s_result = SeedProfile(*s_plan);
@@ -76,6 +78,42 @@ protected:
 };
 
 ProfilePlan *SeededProfile::s_plan = nullptr;
+
+// Where the computer allows it, the profile's file above 4 GiB is sparse:
+// its size, its head and its tail as planned, and it is captured whole.
+TEST(ProfileSeederTest, TheFileAbove4GiBIsSparseWithItsHeadAndTail)
+{
+    ProfileOptions options;
+    options.documents = 10;
+    options.bigFile = true;
+    const ProfilePlan plan = MakeProfile(options);
+    const auto big = std::find_if(plan.files.begin(), plan.files.end(), [](const PlanFile &f) { return f.sparse; });
+    ASSERT_NE(plan.files.end(), big);
+    ASSERT_GT(big->size, 4ull << 30);
+    SHCreateDirectoryExA(nullptr, big->path.substr(0, big->path.rfind('\\')).c_str(), nullptr);
+    if (!MakeSparseFile(*big))
+        GTEST_SKIP() << "this computer cannot hold a sparse file of " << big->size << " bytes";
+    ULONGLONG size = 0;
+    uint64_t hash = 0;
+    EXPECT_TRUE(HashFile(big->path, size, hash));
+    EXPECT_EQ(big->size, size);
+    HANDLE h = CreateFileA(big->path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    auto readAt = [&](ULONGLONG offset, size_t count) {
+        std::string bytes(count, '\0');
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        DWORD got = 0;
+        SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+        ReadFile(h, &bytes[0], static_cast<DWORD>(count), &got, nullptr);
+        bytes.resize(got);
+        return bytes;
+    };
+    EXPECT_EQ(PlannedBytes(*big, 0, 65536), readAt(0, 65536));
+    EXPECT_EQ(PlannedBytes(*big, big->size - 8192, 8192), readAt(big->size - 8192, 8192)) << "a hole, then the tail";
+    CloseHandle(h);
+    DeleteFileA(big->path.c_str());
+}
 SeedResult SeededProfile::s_result;
 
 TEST(ProfilePlanTest, TheSameOptionsMakeTheSamePlanAndTheNewComputerSharesSomeNames)
@@ -161,8 +199,7 @@ TEST_F(SeededProfile, EveryPlannedItemIsCapturedAsPlanned)
         }
         bigFiles += f.size > (4ull << 30);
     }
-    // Where the computer allows it, a sparse file above 4 GiB.
-    EXPECT_EQ(s_result.bigFileLeftOut ? 0u : 1u, bigFiles);
+    EXPECT_EQ(0u, bigFiles);
     for (const PlanShortcut &s : s_plan->shortcuts) {
         const ItemState *state = capture.Find(kindFile, s.path);
         ASSERT_NE(nullptr, state) << s.path;

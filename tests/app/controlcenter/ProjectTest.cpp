@@ -411,6 +411,58 @@ TEST_F(ProjectFixture, TheNetworkSeesAnOpenMenu)
     EXPECT_EQ(std::string(project.GetThisMachine()->m_strComputerName), std::string(project.GetThisComputerName()));
 }
 
+// Any record of this computer is this computer: an undo journal made while
+// this computer had another snapshot (another name, other items) binds it
+// and adds no copy of it.
+TEST_F(ProjectFixture, AnOlderRecordOfThisComputerIsThisComputer)
+{
+    std::unique_ptr<CMachine> older = Pc("Me", "me", 1, "C:\\Docs\\old.txt=3").Build();
+    older->SetName("Me before");
+    ASSERT_FALSE(older->IsSameSnapshot(me));
+    const std::string undo = SaveTask(dir, "Undo.qdj", TASK_TAG_UNDO, older.get(), older.get());
+    const std::string unload = SaveTask(dir, "Unload.qdj", TASK_TAG_UNLOAD, a, older.get());
+    tov::MessageBoxCapture boxes;
+    CTask *undoTask = project.LoadJournalFile(undo.c_str());
+    ASSERT_NE(nullptr, undoTask);
+    EXPECT_EQ(me, undoTask->GetOldMachine());
+    EXPECT_EQ(me, undoTask->GetNewMachine());
+    CTask *unloadTask = project.LoadJournalFile(unload.c_str());
+    ASSERT_NE(nullptr, unloadTask);
+    EXPECT_EQ(a, unloadTask->GetOldMachine());
+    EXPECT_EQ(me, unloadTask->GetNewMachine());
+    EXPECT_EQ("Me A B", Names(project));
+    EXPECT_EQ(0u, boxes.Count()) << boxes.LastText();
+}
+
+// The transfers keep their task only when they succeeded: a van that
+// cannot be read leaves no unload task, an undo without an undo van no
+// undo task; a second fill task is never made.
+TEST_F(ProjectFixture, TransfersThatFailKeepNoTask)
+{
+    tov::MessageBoxCapture boxes(IDYES);
+    EXPECT_FALSE(project.UnloadVanFromFile((dir / "none.qdv").c_str()));
+    EXPECT_EQ(nullptr, project.GetUnloadTask());
+    EXPECT_EQ(1u, boxes.Count()) << "the unload says why, once";
+    EXPECT_TRUE(project.CanUnloadVan());
+
+    CFileNameRing ring;
+    ring.SetFolder(dir.Path().c_str());
+    ring.SetPrefix("Undo");
+    ring.SetExtension(".qdv");
+    ring.Scan();
+    project.SetUndoRing(&ring);
+    EXPECT_FALSE(project.UndoMigration());
+    EXPECT_EQ(nullptr, project.GetUndoTask());
+
+    EXPECT_FALSE(project.FillVanToFile((dir / "van.qdv").c_str())) << "no fill task";
+    ASSERT_NE(nullptr, project.LoadJournalFile(SaveTask(dir, "Fill.qdj", TASK_TAG_FILL, me, a).c_str()));
+    EXPECT_NE(nullptr, project.GetFillVanTask()) << "a fill journal makes the fill's own task";
+    EXPECT_FALSE(project.CreateFillTask(me, b, project.GetRuleSetRef()));
+    EXPECT_FALSE(project.CreateFillTask(nullptr, b, project.GetRuleSetRef()));
+    EXPECT_EQ(a, project.GetFillTask()->GetNewMachine());
+    EXPECT_FALSE(tov::FileExists(dir / "van.qdv"));
+}
+
 TEST_F(ProjectFixture, CommandStates)
 {
     // Prepare for Move wants two computers with a snapshot and no fill task.
