@@ -136,12 +136,7 @@ std::vector<std::string> MigrationSide::CheckArrived(const std::string &selectio
         return {"the old computer's selection cannot be read"};
     if (selection.items.size() < 150)
         return {"the old computer selected " + std::to_string(selection.items.size()) + " items only"};
-    std::vector<SelectedItem> kept;
-    for (const SelectedItem &item : selection.items)
-        if (item.kind != kindIniKey || !before.Find(kindIniKey, item.newPath))
-            kept.push_back(item);
-    selection.items = kept;
-    return CheckSelection(selection);
+    return CheckSelection(selection, &before);
 }
 
 BOOL MigrationSide::CreateFillTask()

@@ -65,10 +65,9 @@ public:
     // The old computer: what the fill task's journals copy, with the old
     // states, saved for the new computer.
     bool SaveSelection(const std::string &file);
-    // The new computer: one line per selected item that did not arrive. A
-    // key of a merged INI file that the new computer had before (its
-    // capture then) keeps the new computer's value: the INI rules copy only
-    // the keys it lacks.
+    // The new computer: one line per selected item that did not arrive (a
+    // merged INI file's keys that it had before, in its capture then, keep
+    // their values).
     static std::vector<std::string> CheckArrived(const std::string &selectionFile, const StateCapture &before);
 
     // The fill task from this computer to the project's second computer,
