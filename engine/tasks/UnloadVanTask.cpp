@@ -316,7 +316,9 @@ BOOL CUnloadVanTask::UnloadVan(CArcArchive &ar, CUndoVanWriter *pUndo)
     const int stop = m_context.GetStopCode();
     if (stop == CChangeExecContext::stopNone || (!unload && stop == CChangeExecContext::stopEndOfInput))
         return TRUE;
-    AfxMessageBox(TaskString(IDS_UNLOAD_FAILED), MB_OK);
+    // An input that ended early has said so already: one message is enough.
+    if (stop != CChangeExecContext::stopEndOfInput)
+        AfxMessageBox(TaskString(IDS_UNLOAD_FAILED), MB_OK);
     return FALSE;
 }
 

@@ -15,6 +15,7 @@
 
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/PromptCapture.h"
+#include "tests/support/StateDump.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ScriptedPeer.h"
 #include "tests/support/TolvaTestApp.h"
@@ -117,16 +118,10 @@ bool IsRunning(const char *exeName)
     return found;
 }
 
-std::string RegText(HKEY root, const char *subkey, const char *name)
+// What starts the start-up manager with Windows, "(none)" when nothing.
+std::string StartupManagerRunValue()
 {
-    char data[1024] = "";
-    DWORD size = sizeof data - 1, type = 0;
-    HKEY key;
-    if (RegOpenKeyExA(root, subkey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return "(none)";
-    const LONG rc = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE *>(data), &size);
-    RegCloseKey(key);
-    return rc == ERROR_SUCCESS ? std::string(data) : "(none)";
+    return tov::ReadValueText(HKEY_LOCAL_MACHINE, ORBELIN_WINDOWS_RUN_KEY, ORBELIN_AUTOSTART_VALUE);
 }
 
 // The start-up manager's records of one root that a migration disabled:
@@ -362,7 +357,7 @@ bool RunNewComputer(const ScenarioOptions &options)
     Put(report, "unload seconds", Now() - t);
     if (!project.GetUnloadTask())
         return finish("the unload failed: " + pc.boxes.LastText());
-    Put(report, "startup after unload", RegText(HKEY_LOCAL_MACHINE, ORBELIN_WINDOWS_RUN_KEY, ORBELIN_AUTOSTART_VALUE));
+    Put(report, "startup after unload", StartupManagerRunValue());
     std::vector<std::string> records;
     DisabledRecords(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", records);
     DisabledRecords(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", records);
@@ -384,7 +379,7 @@ bool RunNewComputer(const ScenarioOptions &options)
     Put(report, "undo seconds", Now() - t);
     if (!project.GetUndoTask())
         return finish("the undo failed: " + pc.boxes.LastText());
-    Put(report, "startup after undo", RegText(HKEY_LOCAL_MACHINE, ORBELIN_WINDOWS_RUN_KEY, ORBELIN_AUTOSTART_VALUE));
+    Put(report, "startup after undo", StartupManagerRunValue());
     for (const std::string &line : StateCapture::Compare(before, StateCapture::Take(spec)))
         Put(report, "not undone", line);
     for (const std::string &said : pc.Said())
@@ -479,7 +474,14 @@ ScenarioResult RunOldComputer(const ScenarioOptions &options, const std::string 
                                              [&](const SelectedItem &item) { return IsExcluded(spec, item.oldPath); }),
                               selection.items.end());
         selection.CaptureOld();
+        static const std::pair<char, const char *> kKinds[] = {
+            {kindFolder, "folder"}, {kindFile, "file"}, {kindKey, "key"}, {kindValue, "value"}, {kindIniKey, "INI key"}};
         for (const SelectedItem &item : selection.items) {
+            for (const auto &kind : kKinds)
+                if (kind.first == item.kind)
+                    result.moved.push_back(std::string(kind.second) + " " + item.oldPath +
+                                           (item.newPath == item.oldPath ? "" : " -> " + item.newPath) +
+                                           (item.special ? " (copied specially)" : ""));
             ++result.selected;
             result.selectedFiles += item.kind == kindFile;
             result.selectedValues += item.kind == kindValue;
@@ -517,7 +519,8 @@ ScenarioResult RunOldComputer(const ScenarioOptions &options, const std::string 
     ReadLines(At(options, kReport), lines);
     for (const std::string &line : lines) {
         const size_t tab = line.find('\t');
-        const std::string key = line.substr(0, tab), value = tab == std::string::npos ? "" : Unescape(line.substr(tab + 1));
+        const std::string key = line.substr(0, tab);
+        const std::string value = tab == std::string::npos ? "" : Unescape(line.substr(tab + 1));
         if (key == "error")
             result.error = "the new computer: " + value;
         else if (key == "snapshot seconds")
@@ -546,7 +549,7 @@ ScenarioResult RunOldComputer(const ScenarioOptions &options, const std::string 
     return result;
 }
 
-std::vector<std::string> Describe(const ScenarioResult &r)
+std::vector<std::string> Describe(const ScenarioResult &r, bool bItems)
 {
     std::vector<std::string> out;
     char line[256];
@@ -563,6 +566,8 @@ std::vector<std::string> Describe(const ScenarioResult &r)
                   "Selected by the rules: %zu items (%zu files, %zu values, %zu INI keys), %zu copied specially",
                   r.selected, r.selectedFiles, r.selectedValues, r.selectedIniKeys, r.special);
     out.push_back(line);
+    for (size_t i = 0; bItems && i < r.moved.size(); ++i)
+        out.push_back("  " + r.moved[i]);
     std::snprintf(line, sizeof line, "Fill: %llu bytes of items into a van of %llu bytes, %.2f s (journals %.2f s)",
                   r.fill.bytes, r.vanBytes, r.fill.seconds, r.journalBuild.seconds);
     out.push_back(line);

@@ -49,6 +49,8 @@ struct ScenarioResult {
     std::string error;
     // The journals and what they copy ("title: n items, n bytes").
     std::vector<std::string> journals;
+    // Every item the rules selected: "file C:\old\path -> C:\new\path".
+    std::vector<std::string> moved;
     // Items the rules selected, by kind, and those copied specially.
     size_t selected = 0, selectedFiles = 0, selectedValues = 0, selectedIniKeys = 0, special = 0;
     // On the new computer: every selected item that did not arrive as it
@@ -82,7 +84,8 @@ bool RunNewComputer(const ScenarioOptions &options);
 void ExportOptions(const ScenarioOptions &options);
 ScenarioOptions ImportedOptions();
 
-// The result as lines for people (what moved, what was checked, the figures).
-std::vector<std::string> Describe(const ScenarioResult &result);
+// The result as lines for people (what moved, what was checked, the
+// figures); with bItems every item moved too.
+std::vector<std::string> Describe(const ScenarioResult &result, bool bItems = false);
 
 } // namespace systest

@@ -19,6 +19,7 @@ int main(int argc, char **argv)
 
     ScenarioOptions options;
     std::string newComputer = "scennew";
+    bool items = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--documents" && i + 1 < argc)
@@ -27,19 +28,21 @@ int main(int argc, char **argv)
             options.documentBytes = std::strtoull(argv[++i], nullptr, 10) << 20;
         else if (arg == "--big")
             options.bigFile = true;
+        else if (arg == "--list")
+            items = true;
         else if (arg == "--keep")
             options.unseed = false;
         else if (arg == "--new-computer" && i + 1 < argc)
             newComputer = argv[++i];
         else {
-            std::fprintf(stderr, "usage: scenario [--documents N] [--megabytes M] [--big] [--keep]\n");
+            std::fprintf(stderr, "usage: scenario [--documents N] [--megabytes M] [--big] [--list] [--keep]\n");
             return 2;
         }
     }
     tov::TempDir meeting("T:\\wine");
     options.meeting = meeting.Path();
     const ScenarioResult result = RunOldComputer(options, newComputer, {tov::TestBinPath("scenario.exe"), "--new"});
-    for (const std::string &line : Describe(result))
+    for (const std::string &line : Describe(result, items))
         std::printf("%s\n", line.c_str());
     if (!result.ok && !result.newLog.empty())
         std::printf("The new computer's log:\n%s", result.newLog.c_str());

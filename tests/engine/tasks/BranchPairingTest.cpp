@@ -91,8 +91,7 @@ TEST_F(Pairing, AMissingDriveGoesWhereTheUserSays)
               "Mail -> C:\\Drive_D\\Data\\Mail [8002]\n",
               Pairs(task));
     EXPECT_EQ(3u, task.GetTargetBranches().GetCount());
-    // A drive root maps to a folder with its final backslash, so that
-    // "D:\x" becomes "C:\Drive_D\x".
+    // A drive root maps to a folder with its backslash (D:\x goes to C:\Drive_D\x).
     EXPECT_STREQ("C:\\Drive_D\\", *task.GetPathMap().Lookup("D:\\"));
     EXPECT_EQ("Move from Old to New", std::string(task.GetName()));
 }

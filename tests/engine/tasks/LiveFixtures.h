@@ -101,6 +101,11 @@ private:
 // (IDS_RULESET_BASE and add-ons), merged in order.
 CRuleSetRef BuiltinRules(std::initializer_list<UINT> ids);
 
+// A shell link at the path to the target (and its working folder), and
+// the target of a link ("(unreadable)" when it cannot be read).
+void MakeShortcut(const std::string &path, const std::string &target);
+std::string ShortcutTarget(const std::string &path);
+
 // The journals of a task as "title: parent>name:action/status{...}" lines.
 std::string Journals(CTask &task);
 

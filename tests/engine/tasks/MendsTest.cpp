@@ -7,6 +7,7 @@
 #include "engine/tasks/MergeIniTask.h"
 #include "engine/tasks/TaskItemRoot.h"
 
+#include "engine/archive/CompressFile.h"
 #include "engine/journal/ChangeExecContext.h"
 #include "engine/snapshot/IniTreeType.h"
 
@@ -246,6 +247,50 @@ TEST_F(Mends, AnUndoVanCutInsideARecordIsUndoneAsFarAsItGoes)
     // The first files were undone, the last were not.
     EXPECT_TRUE(Mixed(20000, 100) == Read(newC + "\\dir\\f100.bin"));
     EXPECT_TRUE(Mixed(20000, 19) == Read(newC + "\\dir\\f119.bin"));
+}
+
+// A compressed van whose data ends inside its journals: the unload fails with one message, the end of its file (not a
+// second one saying that it failed), and what it did is undone.
+TEST_F(Mends, AVanThatEndsEarlyFailsWithOneMessage)
+{
+    // Names more than data: the damage falls between or inside records.
+    for (int i = 0; i < 300; ++i)
+        Write(oldC + "\\dir\\file number " + std::to_string(i) + ".txt", "x");
+    const std::string before = NewState();
+    ASSERT_TRUE(Fill()) << boxes.LastText();
+    std::string bytes;
+    ASSERT_TRUE(tov::ReadFileBytes(van, &bytes));
+    ASSERT_EQ(1, bytes[8]) << "compressed";
+    // The van's content cut short, compressed again and followed by a
+    // block of a type deflate does not have, which ends the data there.
+    std::string content;
+    {
+        CMemFile *in = new CMemFile;
+        in->Write(bytes.data() + 9, static_cast<UINT>(bytes.size() - 9));
+        in->SeekToBegin();
+        CCompressFile z(in, CCompressFile::modeInflate, 4096);
+        char buf[4096];
+        while (UINT n = z.Read(buf, sizeof buf))
+            content.append(buf, n);
+    }
+    ASSERT_GT(content.size(), 1000u);
+    {
+        CMemFile *out = new CMemFile;
+        CCompressFile z(out, CCompressFile::modeDeflate, 4096);
+        z.Write(content.data(), static_cast<UINT>(content.size() * 3 / 5));
+        z.Flush();
+        std::string deflated(static_cast<size_t>(out->GetLength()), '\0');
+        out->SeekToBegin();
+        out->Read(&deflated[0], static_cast<UINT>(deflated.size()));
+        bytes = bytes.substr(0, 9) + deflated + "\xFF\xFF\xFF\xFF";
+    }
+    ASSERT_TRUE(tov::WriteFileBytes(van, bytes));
+    boxes.Clear();
+    EXPECT_FALSE(Unload());
+    EXPECT_EQ(1u, boxes.Count()) << boxes.LastText();
+    EXPECT_EQ("End of file encountered!!!", boxes.LastText());
+    ASSERT_TRUE(Undo()) << boxes.LastText();
+    EXPECT_EQ("", tov::DiffDumps(before, NewState()));
 }
 
 TEST_F(Mends, AStoppedFillLeavesNoVan)

@@ -24,41 +24,8 @@ using livetest::MigrationFixture;
 
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-// A shell link at the path to the target.
-void MakeShortcut(const std::string &path, const std::string &target)
-{
-    IShellLinkA *link = nullptr;
-    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                     reinterpret_cast<void **>(&link)));
-    link->SetPath(target.c_str());
-    link->SetWorkingDirectory(target.substr(0, target.find_last_of('\\')).c_str());
-    IPersistFile *file = nullptr;
-    ASSERT_EQ(S_OK, link->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file)));
-    WCHAR wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-    EXPECT_EQ(S_OK, file->Save(wide, TRUE));
-    file->Release();
-    link->Release();
-}
-
-std::string ShortcutTarget(const std::string &path)
-{
-    IShellLinkA *link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void **>(&link))))
-        return "(no link)";
-    IPersistFile *file = nullptr;
-    char target[MAX_PATH] = "(unreadable)";
-    WCHAR wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file))) &&
-        SUCCEEDED(file->Load(wide, STGM_READ)))
-        link->GetPath(target, sizeof target, nullptr, SLGP_RAWPATH);
-    if (file)
-        file->Release();
-    link->Release();
-    return target;
-}
+using livetest::MakeShortcut;
+using livetest::ShortcutTarget;
 
 std::string RunValue()
 {
