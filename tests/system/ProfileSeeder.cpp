@@ -131,10 +131,12 @@ bool MakeSparseFile(const PlanFile &file)
 {
     const size_t slash = file.path.rfind('\\');
     ULARGE_INTEGER freeBytes;
-    // Room for the data and more: a file system that fills the hole must
-    // not fill the disk on the way.
+    // Room for the file whole and much more: a migration writes it whole
+    // on the new computer (here on the same disk, which the other test
+    // computers share), and a file system that fills the hole must not fill
+    // the disk on the way.
     if (!GetDiskFreeSpaceExA(file.path.substr(0, slash + 1).c_str(), &freeBytes, nullptr, nullptr) ||
-        freeBytes.QuadPart < (1ull << 30))
+        freeBytes.QuadPart < file.size + (20ull << 30))
         return false;
     HANDLE h = CreateFileA(file.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
