@@ -2,6 +2,7 @@
 
 #include "app/controlcenter/Project.h"
 #include "app/controlcenter/progress/WaitDialog.h"
+#include "channels/network/Network.h"
 #include "common/SystemCalls.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/archive/SpanFile.h"
@@ -129,7 +130,7 @@ CTolvaApp::CTolvaApp()
     : m_dwMaxFileSize(kDefaultMaxFileSize), m_dwBroadcastPort(kDefaultBroadcastPort), m_dwCommandPort(0),
       m_dwDataPort(0), m_pJournalTemplate(nullptr), m_pSnapshotTemplate(nullptr), m_pVanTemplate(nullptr),
       m_pRuleSetTemplate(nullptr), m_pProject(nullptr), m_pThisMachine(nullptr), m_strWindowClass("TovanelApp"),
-      m_hPlaceholderWnd(nullptr)
+      m_pNetwork(nullptr), m_hPlaceholderWnd(nullptr)
 {
     CParallelPortList::SetApplicationList(&m_portList);
 }
@@ -199,6 +200,9 @@ void CTolvaApp::CreateProject()
 
 void CTolvaApp::DeleteProject()
 {
+    // The network serves through the project: it goes first.
+    delete m_pNetwork;
+    m_pNetwork = nullptr;
     delete m_pProject;
     m_pProject = nullptr;
     m_pThisMachine = nullptr;
@@ -288,9 +292,13 @@ BOOL CTolvaApp::InitSubsystems()
     m_portList.EnumeratePorts();
     // 10. The network starts listening for the other computer; when it
     //     cannot, it has said why, and the program ends.
-    // 11. The main frame polls for discovery messages every two seconds.
-    // The program has no network or main frame yet: steps 10 and 11 come
-    // with them.
+    delete m_pNetwork;
+    m_pNetwork = new CNetwork(m_dwBroadcastPort, m_dwCommandPort, m_dwDataPort);
+    if (!m_pNetwork->Initialize())
+        return FALSE;
+    m_pNetwork->SetHost(m_pProject);
+    // 11. The main frame polls for discovery messages every two seconds
+    //     (the frame's timer calls the network's Poll).
     return TRUE;
 }
 

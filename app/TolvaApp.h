@@ -14,6 +14,7 @@
 class CTreeType;
 class CMachine;
 class CProject;
+class CNetwork;
 class CDocTemplate;
 
 class CTolvaApp : public CBxApp {
@@ -91,6 +92,9 @@ public:
     CCenterPromptHost m_promptHost;
     // The parallel ports (found at set-up step 9).
     CParallelPortList m_portList;
+    // The network (started at set-up step 10 with the settings' ports);
+    // its host is the project.
+    CNetwork *m_pNetwork;
     CString m_strTitle;
 
 protected:

@@ -5,6 +5,8 @@
 
 #include "app/TolvaApp.h"
 #include "app/controlcenter/Project.h"
+#include "channels/network/Network.h"
+#include "channels/network/NetworkRes.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/rules/RuleFiles.h"
 #include "engine/snapshot/DiskTreeType.h"
@@ -13,6 +15,7 @@
 #include "engine/snapshot/RegTreeType.h"
 #include "platform/framework/AfxWinApp.h"
 #include "tests/support/MessageBoxCapture.h"
+#include "tests/support/ScriptedPeer.h"
 #include "tests/support/SystemCallOverride.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TolvaTestApp.h"
@@ -31,6 +34,8 @@ protected:
     {
         maker = tov::UniqueName("TovMaker");
         app.Start(maker);
+        // Set-up step 10 listens: each test on a port of its own.
+        app.m_dwBroadcastPort = tov::FreeUdpPort();
     }
     void TearDown() override
     {
@@ -151,6 +156,10 @@ TEST_F(AppFixture, SetUpCreatesMissingFoldersAndScansTheUndoRing)
     ASSERT_EQ(1u, app.m_pProject->GetMachineCount());
     EXPECT_EQ(app.m_pThisMachine, app.m_pProject->GetThisMachine());
     EXPECT_EQ(app.m_folder + "Rules\\Default.qdr", std::string(app.m_pProject->GetRuleSetRef().GetBase()));
+    // Step 10: the network listens on the settings' port and serves through the project.
+    ASSERT_NE(nullptr, app.m_pNetwork);
+    EXPECT_EQ(app.m_pNetwork, GetNetwork());
+    EXPECT_EQ(static_cast<CNetworkHost *>(app.m_pProject), app.m_pNetwork->GetHost());
 
     // A second start finds the ring as the unloads left it.
     ASSERT_TRUE(tov::WriteFileBytes(app.m_folder + "Logs\\Undo0.qdv", "van"));
@@ -161,6 +170,32 @@ TEST_F(AppFixture, SetUpCreatesMissingFoldersAndScansTheUndoRing)
     EXPECT_TRUE(app.m_pProject->CanUndo());
     app.DeleteProject();
     CoUninitialize();
+}
+
+// Set-up step 10 when the discovery port is taken: the network says why and
+// the set-up fails, so the program ends.
+TEST_F(AppFixture, SetUpFailsWhenTheNetworkCannotListen)
+{
+    SetString(HKEY_LOCAL_MACHINE, "Tovanel", "Computer", "ID", "{0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9}");
+    WSADATA wsa;
+    ASSERT_EQ(0, WSAStartup(MAKEWORD(2, 2), &wsa));
+    SOCKET taken = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    sockaddr_in at = {};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<u_short>(app.m_dwBroadcastPort));
+    ASSERT_EQ(0, bind(taken, reinterpret_cast<sockaddr *>(&at), sizeof at));
+    CoInitialize(nullptr);
+    tov::MessageBoxCapture boxes;
+    EXPECT_FALSE(app.InitSubsystems());
+    ASSERT_EQ(1u, boxes.Count());
+    CString expected;
+    expected.LoadString(IDS_NET_NO_RESOURCE);
+    EXPECT_EQ(std::string(expected), boxes.LastText());
+    app.DeleteProject();
+    EXPECT_EQ(nullptr, app.m_pNetwork);
+    CoUninitialize();
+    closesocket(taken);
+    WSACleanup();
 }
 
 // Set-up step 9 on each family, with the stand-in port library of the test

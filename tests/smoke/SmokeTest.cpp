@@ -2,6 +2,9 @@
 // the programs start and end, the servers load and export their entry points.
 #include <gtest/gtest.h>
 
+#include <shlwapi.h>
+
+#include "tests/support/ScriptedPeer.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -39,6 +42,11 @@ WORD MachineOf(const std::string &path)
 // that shows nothing within the limit is ended and counts as failed.
 int RunAndClose(const std::string &exe, std::string *windowClass)
 {
+    // The program listens for the other computer: on a port of this start's
+    // own, as other tests of this computer may run the program at once.
+    DWORD port = tov::FreeUdpPort();
+    SHSetValueA(HKEY_LOCAL_MACHINE, "Software\\Bexolt\\Tovanel\\Settings", "Broadcast Port", REG_DWORD, &port,
+                sizeof port);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
