@@ -11,6 +11,7 @@ CSystemCalls &SystemCalls()
         nullptr, nullptr,                                     // the ports: the port-I/O library's
         ::SHGetFolderPathA,
         ::WinHelpA, nullptr, nullptr,                         // the file dialogs: comdlg32's
+        ::GetComputerNameA, nullptr,                          // the sockets' start: AfxSocketInit's
     };
     return s_calls;
 }

@@ -7,8 +7,9 @@
 // Startup folders), and the help program and the file dialogs (which would
 // run programs and wait for a user). They are one table of function
 // pointers, each the system's own call until a test swaps it for a while
-// (tests/support/SystemCallOverride.h); the code calls through the table. A
-// channel that must fake a system call (the network's sockets) adds it here.
+// (tests/support/SystemCallOverride.h); the code calls through the table.
+// The network's entries are this computer's name (which discovery sends)
+// and the start of the socket library.
 #pragma once
 
 #include <windows.h>
@@ -52,6 +53,12 @@ struct CSystemCalls {
     // their library.
     BOOL(WINAPI *GetOpenFileNameA)(LPOPENFILENAMEA lpofn);
     BOOL(WINAPI *GetSaveFileNameA)(LPOPENFILENAMEA lpofn);
+
+    // This computer's name, as discovery sends it.
+    BOOL(WINAPI *GetComputerNameA)(LPSTR lpBuffer, LPDWORD nSize);
+    // The start of the socket library. Null stands for the system's own,
+    // which only the programs with sockets link (AfxSocketInit).
+    int(WINAPI *WSAStartup)(WORD wVersionRequested, LPWSADATA lpWSAData);
 };
 
 // The table; made on first use, so that it stands for static constructors too.

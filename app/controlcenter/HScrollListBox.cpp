@@ -37,12 +37,12 @@ int CHScrollListBox::AddString(LPCSTR lpszItem)
     return CListBox::AddString(lpszItem);
 }
 
-void CHScrollListBox::UpdateExtent()
+LRESULT CHScrollListBox::UpdateExtent()
 {
     if (!m_hMeasureDC)
-        return;
+        return 0;
     EndMeasuring();
-    SendMessage(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(m_nWidest + m_nAverageCharWidth));
+    return SendMessage(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(m_nWidest + m_nAverageCharWidth));
 }
 
 void CHScrollListBox::EndMeasuring()

@@ -19,8 +19,9 @@ public:
     // Adds the string, measured while measuring.
     int AddString(LPCSTR lpszItem);
     // Ends measuring: the horizontal extent becomes the widest width plus
-    // an average character. Nothing when not measuring.
-    void UpdateExtent();
+    // an average character. Nothing (0) when not measuring; else the
+    // result of the set.
+    LRESULT UpdateExtent();
 
     int GetWidest() const { return m_nWidest; }
 

@@ -1,115 +1,81 @@
 #include "app/controlcenter/JournalSizeBase.h"
 
+#include "app/controlcenter/CenterDialogsRes.h"
 #include "app/controlcenter/SizePagesRes.h"
 #include "engine/journal/ChangeNodes.h"
-#include "engine/snapshot/TreeType.h"
 #include "engine/tasks/ChangeList.h"
 #include "engine/tasks/TaskItemRoot.h"
-#include "engine/tasks/services/LocaleNumberFormat.h"
 
-BEGIN_MESSAGE_MAP(CJournalSizeBase, CDialog)
+BEGIN_MESSAGE_MAP(CJournalSizeBase, CSizePageBase)
     ON_BN_CLICKED(IDC_SIZE_COMPLETE, OnComplete)
 END_MESSAGE_MAP()
 
 CJournalSizeBase::CJournalSizeBase(UINT nIDTemplate, CTaskItemRoot *pRoot, CWnd *pParentWnd)
-    : CDialog(nIDTemplate, pParentWnd), m_pJournal(nullptr), m_pRoot(pRoot), m_nTrees(0), m_nLeaves(0), m_ullSize(0)
+    : CSizePageBase(nIDTemplate, pRoot ? pRoot->GetTreeType() : nullptr, pParentWnd), m_pJournal(nullptr),
+      m_pRoot(pRoot)
 {
-    MakeLabels();
 }
 
 CJournalSizeBase::CJournalSizeBase(UINT nIDTemplate, CChangeList *pJournal, CWnd *pParentWnd)
-    : CDialog(nIDTemplate, pParentWnd), m_pJournal(pJournal), m_pRoot(pJournal->GetItemRoot()), m_nTrees(0),
-      m_nLeaves(0), m_ullSize(0)
+    : CSizePageBase(nIDTemplate, pJournal->GetItemRoot()->GetTreeType(), pParentWnd), m_pJournal(pJournal),
+      m_pRoot(pJournal->GetItemRoot())
 {
-    MakeLabels();
-}
-
-void CJournalSizeBase::MakeLabels()
-{
-    CTreeType *pType = m_pRoot ? m_pRoot->GetTreeType() : nullptr;
-    CString leaves = pType ? pType->m_strLeavesTitle : CString();
-    CString trees = pType ? pType->m_strTreesTitle : CString();
-    m_strSizeLabel.FormatMessage(IDS_SIZE_OF_ALL, static_cast<LPCSTR>(leaves));
-    m_strLeafCountLabel.FormatMessage(IDS_SIZE_NUMBER_OF_LEAVES, static_cast<LPCSTR>(leaves));
-    m_strTreeCountLabel.FormatMessage(IDS_SIZE_NUMBER_OF_TREES, static_cast<LPCSTR>(trees));
-}
-
-void CJournalSizeBase::DoDataExchange(CDataExchange *pDX)
-{
-    CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_SIZE_STATE, m_stateText);
-    DDX_Control(pDX, IDC_SIZE_COMPLETE, m_complete);
-    DDX_Control(pDX, IDC_SIZE_TREES, m_treeCount);
-    DDX_Control(pDX, IDC_SIZE_LEAVES, m_leafCount);
-    DDX_Control(pDX, IDC_SIZE_BYTES, m_size);
-    DDX_Text(pDX, IDC_SIZE_BYTES_LABEL, m_strSizeLabel);
-    DDX_Text(pDX, IDC_SIZE_LEAVES_LABEL, m_strLeafCountLabel);
-    DDX_Text(pDX, IDC_SIZE_TREES_LABEL, m_strTreeCountLabel);
 }
 
 BOOL CJournalSizeBase::OnInitDialog()
 {
-    CDialog::OnInitDialog();
-    CString title;
-    CString name = m_pJournal ? m_pJournal->GetName() : m_pRoot ? m_pRoot->GetName() : CString();
-    title.FormatMessage(IDS_JOURNAL_PROPERTIES, static_cast<LPCSTR>(name));
-    SetWindowText(title);
-    BOOL bBuilt = m_pJournal ? m_pJournal->IsBuilt() : m_pRoot && m_pRoot->CountUnbuiltJournals() == 0;
-    if (bBuilt)
+    CSizePageBase::OnInitDialog();
+    SetCaption(IDS_JOURNAL_PROPERTIES, m_pJournal ? m_pJournal->GetName() : m_pRoot ? m_pRoot->GetName() : CString());
+    BOOL built = m_pJournal ? m_pJournal->IsBuilt() : m_pRoot && m_pRoot->CountUnbuiltJournals() == 0;
+    if (built)
         CountAndShow();
-    return TRUE;
+    return FocusOk();
 }
 
 void CJournalSizeBase::OnComplete()
 {
-    CountAndShow();
+    if (!m_bBusy)
+        CountAndShow();
 }
 
 void CJournalSizeBase::CountAndShow()
 {
-    m_nTrees = 0;
-    m_nLeaves = 0;
-    m_ullSize = 0;
+    CBusy busy(this);
+    ZeroCounts();
     if (m_pJournal) {
-        OwningPtrVector<CNNode> *changes = m_pJournal->EnsureBuilt();
-        if (!changes)
+        if (!m_pJournal->EnsureBuilt())
             return;
-        for (CNNode *node : *changes)
-            Count(*node);
+        CountJournal(*m_pJournal);
     } else {
         if (!m_pRoot || !m_pRoot->CreateJournals())
             return;
         for (size_t i = 0; i < m_pRoot->GetJournalCount(); ++i)
-            for (CNNode *node : m_pRoot->GetJournal(i)->GetChanges())
-                Count(*node);
+            CountJournal(*m_pRoot->GetJournal(i));
     }
-
-    CLocaleNumberFormat format;
-    char text[64];
-    format.FormatInt(m_nTrees, text, sizeof text);
-    m_treeCount.SetWindowText(text);
-    format.FormatInt(m_nLeaves, text, sizeof text);
-    m_leafCount.SetWindowText(text);
-    format.FormatInt64(static_cast<LONGLONG>(m_ullSize), text, sizeof text);
-    m_size.SetWindowText(text);
-    // The focus must not stay on a button that goes.
-    if (::GetFocus() == m_complete.m_hWnd)
-        GotoDlgCtrl(GetDlgItem(IDOK));
-    m_complete.ShowWindow(SW_HIDE);
-    CString state;
-    state.LoadString(IDS_JOURNAL_COMPLETE);
-    m_stateText.SetWindowText(state);
+    ShowCounts();
+    SetStateText(IDS_JOURNAL_COMPLETE);
 }
 
-// Every subtree and every leaf counts; the size is what the leaves copy.
-void CJournalSizeBase::Count(CNNode &node)
+void CJournalSizeBase::CountJournal(CChangeList &journal)
 {
-    if (CChangeTree *tree = ToChangeTree(&node)) {
+    for (CNNode *item : journal.GetChanges())
+        CountItem(*item);
+}
+
+void CJournalSizeBase::CountItem(CNNode &item)
+{
+    if (CNVTree *tree = item.AsTree()) {
         ++m_nTrees;
         for (size_t i = 0; i < tree->GetChildCount(); ++i)
-            Count(*tree->GetChild(i));
-    } else if (CChangeLeaf *leaf = ToChangeLeaf(&node)) {
+            CountItem(*tree->GetChild(i));
+    } else {
         ++m_nLeaves;
-        m_ullSize += leaf->GetCopySize();
+        if (CChangeLeaf *leaf = ToChangeLeaf(&item))
+            m_ullSize += leaf->GetCopySize();
     }
+}
+
+CTaskItemRootPropDialog::CTaskItemRootPropDialog(CTaskItemRoot *pRoot, CWnd *pParentWnd)
+    : CJournalSizeBase(IDD_TASK_ITEM_ROOT_PROPERTIES, pRoot, pParentWnd)
+{
 }

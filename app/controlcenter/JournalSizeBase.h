@@ -1,54 +1,41 @@
-// CJournalSizeBase: the size page of moving journals: how many subtrees
-// and leaves a journal (or every journal of a task-item root) holds and how
-// much its leaves copy. The counts exist once the journals are built;
-// until then the page says the journal is incomplete, and its Complete
-// button builds them.
+// CJournalSizeBase: the size page of moving journals (one journal, or every
+// journal of a task-item root): how many trees and leaves they hold and the
+// bytes of the leaves they copy. Journals that are built are counted at
+// once; until then the page says the journal is incomplete, and Complete
+// builds them. A journal's own page is CChangeListPropDialog
+// (ChangeListPropDialog.h).
 #pragma once
 
-#include "platform/framework/window/WindowHalf.h"
-
-#include "platform/framework/window/FrameworkWnd.h"
+#include "app/controlcenter/SizePageBase.h"
 
 class CChangeList;
 class CNNode;
 class CTaskItemRoot;
 
-class CJournalSizeBase : public CDialog {
+class CJournalSizeBase : public CSizePageBase {
 public:
-    // A page over every journal of the root, or over one journal (whose
-    // root gives the labels).
     CJournalSizeBase(UINT nIDTemplate, CTaskItemRoot *pRoot, CWnd *pParentWnd = nullptr);
+    // A journal page: the journal's task-item root, counting the journal alone.
     CJournalSizeBase(UINT nIDTemplate, CChangeList *pJournal, CWnd *pParentWnd = nullptr);
 
-    // Builds what is not built yet, counts and shows; nothing is shown when
-    // the build was stopped.
+    BOOL OnInitDialog() override;
+    // Builds what is not built, counts and shows; nothing when the build
+    // was stopped.
     void CountAndShow();
 
-    int GetTreeCount() const { return m_nTrees; }
-    int GetLeafCount() const { return m_nLeaves; }
-    ULONGLONG GetSize() const { return m_ullSize; }
-
 protected:
-    BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange *pDX) override;
-    afx_msg void OnComplete();
-    DECLARE_MESSAGE_MAP()
+    void OnComplete();
+    void CountJournal(CChangeList &journal);
+    void CountItem(CNNode &item);
 
-    CStatic m_stateText;
-    CButton m_complete;
-    CStatic m_treeCount;
-    CStatic m_leafCount;
-    CStatic m_size;
-    CString m_strSizeLabel;
-    CString m_strLeafCountLabel;
-    CString m_strTreeCountLabel;
     CChangeList *m_pJournal;
     CTaskItemRoot *m_pRoot;
-    int m_nTrees;
-    int m_nLeaves;
-    ULONGLONG m_ullSize;
 
-private:
-    void MakeLabels();
-    void Count(CNNode &node);
+    DECLARE_MESSAGE_MAP()
+};
+
+// Dialog 189 "Task Item Root Properties".
+class CTaskItemRootPropDialog : public CJournalSizeBase {
+public:
+    explicit CTaskItemRootPropDialog(CTaskItemRoot *pRoot, CWnd *pParentWnd = nullptr);
 };

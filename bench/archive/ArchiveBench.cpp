@@ -2,7 +2,7 @@
 // spanned file) against raw zlib deflate of the same bytes in memory.
 //   archive_bench [megabytes]   (default 64)
 #include "bench/BenchData.h"
-#include "engine/archive/ArcHelper.h"
+#include "bench/BenchArchive.h"
 
 #include <zlib.h>
 
@@ -14,33 +14,6 @@
 #include <vector>
 
 namespace {
-
-const size_t Chunk = 61440; // the transfer buffer of a fill
-
-
-double Now()
-{
-    LARGE_INTEGER f, c;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
-class BenchHelper : public CArcHelper {
-public:
-    explicit BenchHelper(const std::string &data) : CArcHelper(g_arcTypeVan), m_data(data) {}
-    BOOL Body(CArcArchive &ar) override
-    {
-        for (size_t pos = 0; pos < m_data.size(); pos += Chunk) {
-            size_t n = m_data.size() - pos < Chunk ? m_data.size() - pos : Chunk;
-            ar.Write(m_data.data() + pos, static_cast<UINT>(n));
-        }
-        return TRUE;
-    }
-
-private:
-    const std::string &m_data;
-};
 
 size_t RawDeflate(const std::string &data)
 {
@@ -81,15 +54,15 @@ int main(int argc, char **argv)
     double bestArchive = 1e30, bestRaw = 1e30;
     size_t rawBytes = 0;
     for (int round = 0; round < 3; ++round) {
-        double t0 = Now();
-        BenchHelper helper(data);
+        double t0 = BenchSeconds();
+        CBenchVan helper(data);
         if (!helper.StoreToFile(path.c_str())) {
             fprintf(stderr, "archive_bench: storing failed\n");
             return 1;
         }
-        double t1 = Now();
+        double t1 = BenchSeconds();
         rawBytes = RawDeflate(data);
-        double t2 = Now();
+        double t2 = BenchSeconds();
         bestArchive = t1 - t0 < bestArchive ? t1 - t0 : bestArchive;
         bestRaw = t2 - t1 < bestRaw ? t2 - t1 : bestRaw;
     }

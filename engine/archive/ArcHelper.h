@@ -28,6 +28,7 @@
 
 #include <vector>
 
+class CDataSocket;
 class CParallelPort;
 class CSpanFile;
 
@@ -56,6 +57,12 @@ public:
     CArcArchive *OpenLoadNetwork(CFile *pChannel);
     CArcArchive *OpenStoreCable(CFile *pCable);
     CArcArchive *OpenLoadCable(CFile *pCable);
+    // The network at a connected data socket: its file (CDataSocketFile)
+    // under the network forms. These four are defined with the network
+    // (channels/network), so that the archive layer itself needs only the
+    // socket's file.
+    CArcArchive *OpenStoreSocket(CDataSocket *pSocket);
+    CArcArchive *OpenLoadSocket(CDataSocket *pSocket);
     // The cable at an open port: the port's file inside a CValidateFile.
     // These four are defined with the cable (channels/parallel), so that
     // the archive layer itself needs only the cable's file.
@@ -72,6 +79,8 @@ public:
     BOOL LoadFromNetwork(CFile *pChannel);
     BOOL StoreToCable(CFile *pCable);
     BOOL LoadFromCable(CFile *pCable);
+    BOOL StoreToSocket(CDataSocket *pSocket);
+    BOOL LoadFromSocket(CDataSocket *pSocket);
     BOOL StoreToPort(CParallelPort *pPort);
     BOOL LoadFromPort(CParallelPort *pPort);
 

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CDataSocket;
 class CNNode;
 class CTreeBranch;
 class CTreeRoot;
@@ -37,6 +38,10 @@ public:
     BOOL LoadFromNetwork(CFile *pChannel);
     BOOL StoreToCable(CFile *pCable);
     BOOL LoadFromCable(CFile *pCable);
+    // Over the network at a connected data socket; defined with the
+    // network (channels/network).
+    BOOL StoreToSocket(CDataSocket *pSocket);
+    BOOL LoadFromSocket(CDataSocket *pSocket);
 
     // TRUE when this is the computer the program runs on, told by identity:
     // also a copy of it read from a van or a journal list, whose flag is 0.

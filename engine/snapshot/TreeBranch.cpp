@@ -21,7 +21,8 @@ CTreeBranch *CTreeBranch::Create(CTreeRoot *pRoot)
 }
 
 CTreeBranch::CTreeBranch()
-    : m_pTreeRoot(nullptr), m_pTopNode(nullptr), m_dwId(0), m_pTreeMgr(nullptr), m_bNested(FALSE)
+    : m_pTreeRoot(nullptr), m_pTopNode(nullptr), m_dwId(0), m_pTreeMgr(nullptr), m_bNested(FALSE),
+      m_bCounted(FALSE)
 {
 }
 

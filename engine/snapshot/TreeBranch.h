@@ -82,6 +82,10 @@ public:
     // Set by the tree root for branches inside another branch.
     BOOL IsNested() const { return m_bNested; }
     void SetNested(BOOL bNested) { m_bNested = bNested; }
+    // Set when the branch of a live snapshot has been counted completely
+    // (its size page): it then reads as a current snapshot.
+    BOOL IsCounted() const { return m_bCounted; }
+    void SetCounted(BOOL bCounted) { m_bCounted = bCounted; }
 
 protected:
     CTreeRoot *m_pTreeRoot;
@@ -92,6 +96,7 @@ protected:
     CString m_strKind;
     IBxTreeMgr *m_pTreeMgr; // borrowed from the tree root
     BOOL m_bNested;
+    BOOL m_bCounted;
 
     static IBxTree *TreeOf(COpenItem *pItem);
 

@@ -5,6 +5,7 @@
 // bytes, inflated lengths: each ends within its time-outs with at most one
 // message, and nothing is allocated for a frame that does not fit its code).
 #include "tests/channels/parallel/CableFixture.h"
+#include "tests/robustness/RobustnessHarness.h"
 #include "tests/support/MessageBoxCapture.h"
 
 #include "channels/parallel/PortCommand.h"
@@ -19,6 +20,9 @@ using cabletest::BlobArcHelper;
 using cabletest::CableLink;
 
 namespace {
+
+using robustness::FrameMutants;
+using robustness::Mutant;
 
 // Short time-outs: every damaged frame ends in one. The noise runs wait
 // longer, so that a busy machine does not pass for a broken cable.
@@ -89,27 +93,6 @@ TEST_F(CableNoise, ResendsAndPastTheLimitOneMessageEach)
 }
 
 // ---- whole frames from the other end
-
-struct Mutant {
-    std::string what;
-    std::string bytes;
-};
-
-std::vector<Mutant> FrameMutants(const std::string &good)
-{
-    std::vector<Mutant> out;
-    for (size_t cut = 0; cut < good.size(); ++cut)
-        out.push_back({"cut at " + std::to_string(cut), good.substr(0, cut)});
-    for (size_t i = 0; i < good.size(); ++i) {
-        for (unsigned char v : {0xFFu, static_cast<unsigned>(good[i] ^ 0x01)}) {
-            std::string m = good;
-            m[i] = static_cast<char>(v);
-            if (m != good)
-                out.push_back({"byte " + std::to_string(i) + " = " + std::to_string(v), m});
-        }
-    }
-    return out;
-}
 
 class NoProject : public CPortServerHost {
 public:

@@ -36,6 +36,8 @@
 #include "tests/support/FakeTreeServer.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/robustness/RobustnessHarness.h"
+#include "tests/robustness/SampleComputer.h"
 
 #include <windows.h>
 
@@ -48,38 +50,7 @@
 
 namespace {
 
-class ComScope {
-public:
-    ComScope() { CoInitialize(nullptr); }
-    ~ComScope() { CoUninitialize(); }
-};
-
-// Committed bytes of the whole address space (the process counters of
-// Wine count only pages touched, which misses a block reserved from a
-// damaged count).
-SIZE_T CommittedBytes()
-{
-    SIZE_T total = 0;
-    MEMORY_BASIC_INFORMATION info;
-    for (const BYTE *p = nullptr; VirtualQuery(p, &info, sizeof info) == sizeof info;) {
-        if (info.State == MEM_COMMIT)
-            total += info.RegionSize;
-        const BYTE *next = static_cast<const BYTE *>(info.BaseAddress) + info.RegionSize;
-        if (next <= p)
-            break;
-        p = next;
-    }
-    return total;
-}
-
-SIZE_T g_maxCommitted = 0;
-
-SIZE_T Committed()
-{
-    const SIZE_T now = CommittedBytes();
-    g_maxCommitted = std::max(g_maxCommitted, now);
-    return now;
-}
+using namespace robustness;
 
 CMemFile *MemFileOf(const std::string &bytes)
 {
@@ -175,124 +146,6 @@ bool Completes(const std::function<void()> &load)
     }
 }
 
-// ---- mutations
-
-struct Mutant {
-    std::string what;
-    std::string bytes;
-};
-
-// Small deterministic generator (same sequence everywhere).
-class Random {
-public:
-    explicit Random(uint32_t seed) : m_state(seed * 2654435761u + 1) {}
-    uint32_t Next()
-    {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 17;
-        m_state ^= m_state << 5;
-        return m_state;
-    }
-    uint32_t Below(uint32_t n) { return n ? Next() % n : 0; }
-
-private:
-    uint32_t m_state;
-};
-
-std::vector<Mutant> Mutants(const std::string &good, uint32_t seed, size_t randomCount = 300)
-{
-    std::vector<Mutant> out;
-    const size_t n = good.size();
-    // Every offset for small files, a stride for larger ones.
-    const size_t stride = n <= 1200 ? 1 : (n + 1199) / 1200;
-    for (size_t len = 0; len < n; len += (len < 16 ? 1 : stride))
-        out.push_back({"cut to " + std::to_string(len), good.substr(0, len)});
-    static const int values[] = {0x00, 0xFF, 0xFD, 0xFE, -1};
-    for (size_t i = 0; i < n; i += stride) {
-        for (int v : values) {
-            std::string b = good;
-            b[i] = static_cast<char>(v < 0 ? static_cast<unsigned char>(b[i]) + 1 : v);
-            if (b != good)
-                out.push_back({"byte " + std::to_string(i) + " = " + std::to_string(static_cast<unsigned char>(b[i])), b});
-        }
-        // A count inflated in place: the largest child count a folder may
-        // have, and the largest a 32-bit count can say.
-        for (const char *count : {"\xFF\x00\x00\x40\x00", "\xFF\xFF\xFF\xFF\xFF", "\xFE\xFF\xFF"}) {
-            std::string b = good;
-            const size_t len = count[0] == '\xFE' ? 3 : 5;
-            b.replace(i, len, count, len);
-            b.resize(std::max(b.size(), n));
-            out.push_back({"count at " + std::to_string(i), b});
-        }
-    }
-    Random rnd(seed);
-    for (size_t k = 0; k < randomCount; ++k) {
-        std::string b = good;
-        const uint32_t changes = 1 + rnd.Below(8);
-        for (uint32_t c = 0; c < changes && !b.empty(); ++c)
-            b[rnd.Below(static_cast<uint32_t>(b.size()))] = static_cast<char>(rnd.Next());
-        if (rnd.Below(4) == 0)
-            b.resize(rnd.Below(static_cast<uint32_t>(b.size() + 1)));
-        out.push_back({"random " + std::to_string(k), b});
-    }
-    return out;
-}
-
-// ---- running loads
-
-// What a load may show: one message exactly when it fails (the archive
-// layer's), none, or at most one whatever the outcome (a reader below the
-// archive layer, which shows only the end of its input).
-enum class Boxes { OneOnFailure, None, AtMostOne };
-
-struct Totals {
-    size_t cases = 0, failures = 0;
-};
-Totals g_totals;
-
-const DWORD kMaxMillisPerLoad = 5000;
-const SIZE_T kMaxGrowth = 400u << 20; // generous: one full-sized folder block is ~180 MB
-
-// Loads the good input, then every mutant; the loader returns the load's result.
-void RunAll(const char *kind, const std::string &good, const std::vector<Mutant> &mutants,
-            const std::function<bool(const std::string &)> &load, Boxes boxes = Boxes::OneOnFailure)
-{
-    const SIZE_T before = Committed();
-    size_t failed = 0;
-    {
-        tov::MessageBoxCapture capture(IDCANCEL);
-        EXPECT_TRUE(load(good)) << kind << ": " << capture.LastText();
-        EXPECT_EQ(0u, capture.Count()) << kind;
-    }
-    for (const Mutant &m : mutants) {
-        tov::MessageBoxCapture capture(IDCANCEL);
-        const DWORD start = GetTickCount();
-        const bool ok = load(m.bytes);
-        const DWORD took = GetTickCount() - start;
-        size_t prompts = 0, messages = 0;
-        for (const auto &box : capture.Boxes())
-            ++((box.type & MB_TYPEMASK) == MB_OKCANCEL ? prompts : messages);
-        const std::string where = std::string(kind) + ", " + m.what + ": " + capture.LastText();
-        EXPECT_LE(prompts, 1u) << where;
-        if (boxes == Boxes::AtMostOne) {
-            EXPECT_LE(messages, 1u) << where;
-        } else {
-            const size_t expected = boxes == Boxes::OneOnFailure && !ok ? 1 : 0;
-            EXPECT_EQ(expected, messages) << where;
-        }
-        EXPECT_TRUE(!ok || prompts == 0) << where;
-        EXPECT_LT(took, kMaxMillisPerLoad) << where;
-        const SIZE_T now = Committed();
-        EXPECT_LT(now, before + kMaxGrowth) << where;
-        failed += ok ? 0 : 1;
-        if (::testing::Test::HasFailure())
-            break; // the first fault is enough to see; thousands would drown it
-    }
-    g_totals.cases += mutants.size();
-    g_totals.failures += failed;
-    printf("%s: %u cases, %u refused\n", kind, static_cast<unsigned>(mutants.size()), static_cast<unsigned>(failed));
-}
-
 // ---- a plain archive: counts, strings, string arrays, 64-bit counts
 
 class CSampleArcHelper : public CArcHelper {
@@ -374,37 +227,6 @@ TEST_F(Robustness, Archive)
 
 class SnapshotFile : public Robustness {
 protected:
-    // A computer of two roots read through fake servers (fixed content, so
-    // the file is the same at every run): a folder with files and
-    // subfolders, and a key with values.
-    void BuildComputer(CMachine &m)
-    {
-        m.SetName("Old Pc");
-        m.m_strComputerName = "OLD-PC";
-        m.m_strUserName = "alice";
-        m.m_identity = {0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
-        diskServer.AddFile("C:\\Data\\a.txt", 5, "A.TXT");
-        diskServer.AddTree("C:\\Data\\Long Folder Name", "LONGFO~1");
-        diskServer.AddFile("C:\\Data\\Long Folder Name\\b.bin", 3, "B.BIN");
-        diskServer.AddFile("C:\\Data\\Long Folder Name\\deeper\\big", 0x123456789ull, "BIG");
-        diskServer.AddTree("C:\\Data\\Long Folder Name\\deeper\\empty");
-        regServer.AddFile("HKEY_CURRENT_USER\\Fixture\\Name", 4);
-        regServer.AddFile("HKEY_CURRENT_USER\\Fixture\\Sub\\Number", 4);
-        ASSERT_TRUE(diskServer.Register(CLSID_Disktrellis));
-        ASSERT_TRUE(regServer.Register(CLSID_Regtrellis));
-
-        CTreeRoot *diskRoot = disk.NewTreeRoot(&m, "Disk");
-        ASSERT_TRUE(diskRoot);
-        diskRoot->ReserveTopBranches(1);
-        diskRoot->AddTopBranch(disk.NewBranch(diskRoot, 1, "C:\\Data", TRUE, "Fixture Folder"));
-        CTreeRoot *regRoot = reg.NewTreeRoot(&m, "Registry");
-        ASSERT_TRUE(regRoot);
-        regRoot->ReserveTopBranches(1);
-        regRoot->AddTopBranch(reg.NewBranch(regRoot, 1, "HKEY_CURRENT_USER\\Fixture", FALSE, "Fixture Key"));
-        ASSERT_TRUE(diskRoot->GetBranches().GetAt(0)->GetNode());
-        ASSERT_TRUE(regRoot->GetBranches().GetAt(0)->GetNode());
-    }
-
     void LoadBranchesAndKeys(DWORD n, bool loads);
 
     static bool Load(const std::function<BOOL(CMachine &)> &load)
@@ -415,25 +237,21 @@ protected:
         return ok;
     }
 
-    ComScope com;
-    tov::FakeTreeServer diskServer;
-    tov::FakeTreeServer regServer{0};
-    CDiskTreeType disk;
-    CRegTreeType reg;
+    SampleComputer sample;
 };
 
 TEST_F(SnapshotFile, Mutated)
 {
     {
         CMachine m;
-        BuildComputer(m);
+        sample.Build(m);
         ASSERT_TRUE(m.StoreToFile(path.c_str()));
     }
     RunFileForms("snapshot", 11, [](LPCSTR p) { return Load([p](CMachine &m) { return m.LoadFromFile(p); }); },
                  [](CFile *f) { return Load([f](CMachine &m) { return m.LoadFromNetwork(f); }); });
     // Loading never reaches a server; what storing took is all given back.
-    EXPECT_EQ(0, diskServer.liveObjects);
-    EXPECT_EQ(0, regServer.liveObjects);
+    EXPECT_EQ(0, sample.diskServer.liveObjects);
+    EXPECT_EQ(0, sample.regServer.liveObjects);
 }
 
 // Node trees read through a channel of unknown length (a zlib stream):
@@ -641,21 +459,21 @@ TEST_F(Robustness, JournalListFile)
 // unload reads what it cannot apply.
 TEST_F(SnapshotFile, VanJournalEntries)
 {
-    diskServer.AddData("C:\\Src\\Dir\\a.txt", "hello");
-    diskServer.AddData("C:\\Src\\Dir\\Sub\\b.bin", std::string(300, 'b'));
-    diskServer.AddFile("C:\\Src\\Dir\\empty", 0);
-    regServer.AddData("HKEY_CURRENT_USER\\Src\\Run\\App", std::string("C:\\Windows\\app.exe\0", 19), REG_SZ);
-    regServer.AddData("HKEY_CURRENT_USER\\Src\\Run\\Bin", "\x01\x02\x03", REG_BINARY);
-    ASSERT_TRUE(diskServer.Register(CLSID_Disktrellis));
-    ASSERT_TRUE(regServer.Register(CLSID_Regtrellis));
+    sample.diskServer.AddData("C:\\Src\\Dir\\a.txt", "hello");
+    sample.diskServer.AddData("C:\\Src\\Dir\\Sub\\b.bin", std::string(300, 'b'));
+    sample.diskServer.AddFile("C:\\Src\\Dir\\empty", 0);
+    sample.regServer.AddData("HKEY_CURRENT_USER\\Src\\Run\\App", std::string("C:\\Windows\\app.exe\0", 19), REG_SZ);
+    sample.regServer.AddData("HKEY_CURRENT_USER\\Src\\Run\\Bin", "\x01\x02\x03", REG_BINARY);
+    ASSERT_TRUE(sample.diskServer.Register(CLSID_Disktrellis));
+    ASSERT_TRUE(sample.regServer.Register(CLSID_Regtrellis));
     CTreeRoot *roots[2] = {CTreeRoot::Create(nullptr), CTreeRoot::Create(nullptr)};
-    ASSERT_TRUE(roots[0]->Init(&disk, "Disk", 3, CTreeRoot::stateLive));
-    ASSERT_TRUE(roots[1]->Init(&reg, "Registry", 2, CTreeRoot::stateLive));
+    ASSERT_TRUE(roots[0]->Init(&sample.disk, "Disk", 3, CTreeRoot::stateLive));
+    ASSERT_TRUE(roots[1]->Init(&sample.reg, "Registry", 2, CTreeRoot::stateLive));
     jtest::TestJournal journals[2];
     OwningPtrVector<CNNode> nodes[2];
     const char *bases[2] = {"C:\\Src", "HKEY_CURRENT_USER\\Src"};
     for (int i = 0; i < 2; ++i) {
-        journals[i].type = i ? static_cast<CTreeType *>(&reg) : &disk;
+        journals[i].type = i ? static_cast<CTreeType *>(&sample.reg) : &sample.disk;
         journals[i].source = journals[i].type->NewBranch(roots[i], 1, bases[i], FALSE, "Source");
         journals[i].target = journals[i].source;
         roots[i]->GetBranches().Add(journals[i].source);

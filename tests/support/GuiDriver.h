@@ -80,6 +80,47 @@ inline std::string WindowText(HWND h)
     return text;
 }
 
+// The text of a dialog's control.
+inline std::string ControlText(HWND hDlg, int id)
+{
+    return WindowText(GetDlgItem(hDlg, id));
+}
+
+// A click on a dialog's button, radio button or check box as the button
+// takes it (it checks an automatic radio button before it reports).
+inline void ClickControl(HWND hDlg, int id)
+{
+    SendMessageA(GetDlgItem(hDlg, id), BM_CLICK, 0, 0);
+}
+
+// The user's choice in a drop-down list.
+inline void SelectInCombo(HWND hDlg, int id, int index)
+{
+    HWND h = GetDlgItem(hDlg, id);
+    SendMessageA(h, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(h));
+}
+
+// Text typed at the end of an edit control, one character at a time.
+inline void TypeInto(HWND hDlg, int id, const std::string &text)
+{
+    HWND h = GetDlgItem(hDlg, id);
+    int end = GetWindowTextLengthA(h);
+    SendMessageA(h, EM_SETSEL, static_cast<WPARAM>(end), end);
+    for (char c : text)
+        SendMessageA(h, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
+}
+
+// A dialog's control is visible, or enabled.
+inline bool ControlShown(HWND hDlg, int id)
+{
+    return IsWindowVisible(GetDlgItem(hDlg, id)) != FALSE;
+}
+inline bool ControlEnabled(HWND hDlg, int id)
+{
+    return IsWindowEnabled(GetDlgItem(hDlg, id)) != FALSE;
+}
+
 // A click at a point of a window's client area as the mouse gives it
 // (WM_LBUTTONDBLCLK: the second click of a double-click).
 inline void ClickAt(HWND h, POINT pt, UINT down = WM_LBUTTONDOWN)

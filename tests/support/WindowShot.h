@@ -1,10 +1,12 @@
 // Pictures of windows for people to look at: a window as it draws itself
-// (repainted first, with its frame), written as a 24-bit bitmap
-// file. The screenshot programs that tools/screenshots runs use it.
-// Header-only.
+// (repainted first, with its frame), written as a 24-bit bitmap file, and
+// numbered series of them. The screenshot programs that tools/screenshots
+// runs use it. Header-only.
 #pragma once
 
 #include <windows.h>
+
+#include "tests/support/TestSupport.h"
 
 #include <stdio.h>
 
@@ -57,5 +59,27 @@ inline bool WriteWindowBitmap(HWND hWnd, const std::string &path)
     ::ReleaseDC(nullptr, screen);
     return ok;
 }
+
+// Numbered shots into one folder: NN-name.bmp, each taken once the
+// window's messages are pumped.
+class ShotSeries {
+public:
+    explicit ShotSeries(const std::string &folder) : m_folder(folder) {}
+    void Take(HWND hWnd, const std::string &name)
+    {
+        PumpPending();
+        char file[300];
+        snprintf(file, sizeof file, "%s\\%02d-%s.bmp", m_folder.c_str(), ++m_count, name.c_str());
+        if (!WriteWindowBitmap(hWnd, file))
+            ++m_failures;
+    }
+    void Fail() { ++m_failures; }
+    int Failures() const { return m_failures; }
+
+private:
+    std::string m_folder;
+    int m_count = 0;
+    int m_failures = 0;
+};
 
 } // namespace tov

@@ -1,5 +1,7 @@
 #include "platform/framework/window/AfxDialog.h"
 
+#include "platform/framework/FrameworkRes.h"
+
 #include <errno.h>
 #include <limits.h>
 #include <stdio.h>
@@ -10,6 +12,7 @@ IMPLEMENT_DYNAMIC(CDialog, CWnd)
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOK)
     ON_COMMAND(IDCANCEL, OnCancel)
+    ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
@@ -127,6 +130,13 @@ void CDialog::OnOK()
 void CDialog::OnCancel()
 {
     EndDialog(IDCANCEL);
+}
+
+void CDialog::OnHelp()
+{
+    // The dialog's topic: its resource id plus HID_BASE_RESOURCE.
+    if (CWinApp *pApp = AfxGetApp())
+        pApp->WinHelp(HID_BASE_RESOURCE + m_nIDHelp, HELP_CONTEXT);
 }
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)

@@ -58,6 +58,8 @@ public:
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
+    // The Help button (ID_HELP): the application's help on the dialog's topic.
+    afx_msg void OnHelp();
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     virtual void DoDataExchange(CDataExchange *pDX);
     BOOL PreTranslateMessage(MSG *pMsg) override;

@@ -10,8 +10,6 @@
 #include "tests/support/GuiDriver.h"
 #include "tests/support/WindowShot.h"
 
-#include <stdio.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,18 +21,11 @@ public:
     void ShowAbout() override {}
 };
 
-std::string g_folder;
-int g_count = 0;
-int g_failures = 0;
+std::unique_ptr<tov::ShotSeries> g_shots;
 
-// The window as a bitmap file NN-name.bmp of the folder.
 void Capture(HWND hWnd, const std::string &name)
 {
-    tov::PumpPending();
-    char file[300];
-    snprintf(file, sizeof file, "%s\\%02d-%s.bmp", g_folder.c_str(), ++g_count, name.c_str());
-    if (!tov::WriteWindowBitmap(hWnd, file))
-        ++g_failures;
+    g_shots->Take(hWnd, name);
 }
 
 // One shot: a wizard made as the program makes it, brought to a page by
@@ -46,7 +37,7 @@ void Shoot(const std::string &name, const std::function<CPropertyPage *(CWizard 
         w.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         CPropertyPage *page = setup(w);
         if (!page || !tov::ShowPage(w, page)) {
-            ++g_failures;
+            g_shots->Fail();
             return;
         }
         tov::PumpPending();
@@ -84,7 +75,7 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
     app.InitApplication();
     if (__argc < 2)
         return 2;
-    g_folder = __argv[1];
+    g_shots = std::make_unique<tov::ShotSeries>(__argv[1]);
     SetRulesFolder((tov::ProgramFolder() + "\\Rules").c_str());
 
     tov::FakeWizardHost host;
@@ -266,5 +257,5 @@ int WINAPI WinMain(HINSTANCE hInst, HINSTANCE, LPSTR lpCmdLine, int)
         return &w.m_netQuery;
     });
     Shoot("welcome-control-center", [](CWizard &w) -> Page { return &w.m_welcome; });
-    return g_failures ? 1 : 0;
+    return g_shots->Failures() ? 1 : 0;
 }

@@ -118,28 +118,22 @@ bool PressBack(CPropertySheet &sheet, CPropertyPage *pExpected)
 
 void ClickControl(CPropertyPage *pPage, int nID)
 {
-    ::SendMessageA(::GetDlgItem(pPage->m_hWnd, nID), BM_CLICK, 0, 0);
+    ClickControl(pPage->m_hWnd, nID);
 }
 
 void SelectInCombo(CPropertyPage *pPage, int nID, int index)
 {
-    HWND h = ::GetDlgItem(pPage->m_hWnd, nID);
-    ::SendMessageA(h, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ::SendMessageA(pPage->m_hWnd, WM_COMMAND, MAKEWPARAM(nID, CBN_SELCHANGE), reinterpret_cast<LPARAM>(h));
+    SelectInCombo(pPage->m_hWnd, nID, index);
 }
 
 void TypeInto(CPropertyPage *pPage, int nID, const std::string &text)
 {
-    HWND h = ::GetDlgItem(pPage->m_hWnd, nID);
-    int end = ::GetWindowTextLengthA(h);
-    ::SendMessageA(h, EM_SETSEL, static_cast<WPARAM>(end), end);
-    for (char c : text)
-        ::SendMessageA(h, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
+    TypeInto(pPage->m_hWnd, nID, text);
 }
 
 std::string ControlText(CWnd *pWnd, int nID)
 {
-    return WindowText(::GetDlgItem(pWnd->m_hWnd, nID));
+    return ControlText(pWnd->m_hWnd, nID);
 }
 
 std::vector<UINT> PageIds(CPropertySheet &sheet)

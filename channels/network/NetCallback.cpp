@@ -1,0 +1,16 @@
+#include "channels/network/NetCallback.h"
+
+BOOL CNetCallback::OnAccept(CListenSocket *)
+{
+    return FALSE;
+}
+
+BOOL CNetCallback::OnReceive(CDataSocket *)
+{
+    return FALSE;
+}
+
+BOOL CNetCallback::OnClose(CDataSocket *)
+{
+    return FALSE;
+}
