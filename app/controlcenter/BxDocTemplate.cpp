@@ -127,8 +127,13 @@ CVanDocTemplate::CVanDocTemplate()
 {
 }
 
-CDocument *CVanDocTemplate::OpenDocumentFile(LPCSTR, BOOL)
+CDocument *CVanDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL)
 {
+    // The path is an insert: a "%1" in a file name stays as it is.
+    CString question;
+    question.FormatMessage(IDS_CONFIRM_UNLOAD_VAN, lpszPathName);
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return nullptr;
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/TolvaApp.h"
+#include "app/TolvaCommandLineInfo.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/rules/RuleFiles.h"
 #include "engine/snapshot/DiskTreeType.h"
@@ -19,6 +20,7 @@
 #include <shlwapi.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -336,6 +338,57 @@ TEST_F(AppFixture, RestartEnablesTheShutdownPrivilegeAroundTheCall)
     EXPECT_TRUE(g_privilegeDuringExit);
     EXPECT_FALSE(ShutdownPrivilegeEnabled()) << "the previous state comes back";
     SetShutdownPrivilege(original);
+}
+
+// The command line: Tovanel's switches with "/" or "-" in any case, the
+// framework's switches and a document name, and the mode they settle.
+TEST(CommandLine, SwitchesAndDocumentsSettleTheMode)
+{
+    using Info = CCommandLineInfo;
+    struct Row {
+        std::vector<const char *> args;
+        BOOL wizard;
+        BOOL noSplash;
+        int command;
+        const char *file;
+        BOOL showSplash;
+    } rows[] = {
+        {{}, TRUE, FALSE, Info::FileNothing, "", TRUE},
+        {{"/menu"}, FALSE, FALSE, Info::FileNothing, "", TRUE},
+        {{"-MeNu"}, FALSE, FALSE, Info::FileNothing, "", TRUE},
+        {{"/MENU", "/wizard"}, TRUE, FALSE, Info::FileNothing, "", TRUE},
+        {{"-Wizard", "/menu"}, FALSE, FALSE, Info::FileNothing, "", TRUE},
+        {{"/nosplash"}, TRUE, TRUE, Info::FileNothing, "", TRUE},
+        {{"-NoSplash", "-menu"}, FALSE, TRUE, Info::FileNothing, "", TRUE},
+        // A document switches the wizard off, before or after /wizard.
+        {{"/wizard", "C:\\Old PC.qds"}, FALSE, FALSE, Info::FileOpen, "C:\\Old PC.qds", TRUE},
+        {{"C:\\Old PC.qds", "/wizard"}, FALSE, FALSE, Info::FileOpen, "C:\\Old PC.qds", TRUE},
+        {{"/nosplash", "D:\\van.qdv"}, FALSE, TRUE, Info::FileOpen, "D:\\van.qdv", TRUE},
+        // The framework's own switches.
+        {{"/dde"}, FALSE, FALSE, Info::FileDDE, "", FALSE},
+        {{"/p", "a.qdj"}, FALSE, FALSE, Info::FilePrint, "a.qdj", TRUE},
+        {{"/Embedding"}, TRUE, FALSE, Info::FileNothing, "", FALSE},
+        {{"/unregserver"}, FALSE, FALSE, Info::AppUnregister, "", TRUE},
+        // Not a switch of ours: the framework ignores it.
+        {{"/menus"}, TRUE, FALSE, Info::FileNothing, "", TRUE},
+        {{"menu"}, FALSE, FALSE, Info::FileOpen, "menu", TRUE},
+    };
+    for (const Row &row : rows) {
+        std::vector<const char *> argv = {"Tovanel.exe"};
+        argv.insert(argv.end(), row.args.begin(), row.args.end());
+        std::string line;
+        for (const char *a : row.args)
+            line += std::string(a) + " ";
+        CTolvaCommandLineInfo info;
+        info.m_strFileName = "";
+        AfxParseCommandLine(info, static_cast<int>(argv.size()), argv.data());
+        info.SettleMode();
+        EXPECT_EQ(row.wizard, info.m_bWizardMode) << line;
+        EXPECT_EQ(row.noSplash, info.m_bNoSplash) << line;
+        EXPECT_EQ(row.command, static_cast<int>(info.m_nShellCommand)) << line;
+        EXPECT_STREQ(row.file, info.m_strFileName) << line;
+        EXPECT_EQ(row.showSplash, info.m_bShowSplash) << line;
+    }
 }
 
 } // namespace

@@ -55,10 +55,14 @@ RemoteProgram::~RemoteProgram()
     CloseHandle(m_pi.hProcess);
 }
 
-bool RemoteProgram::Start(const std::string &commandLine)
+bool RemoteProgram::Start(const std::string &commandLine, int nShow)
 {
     STARTUPINFOA si = {};
     si.cb = sizeof si;
+    if (nShow >= 0) {
+        si.dwFlags = STARTF_USESHOWWINDOW;
+        si.wShowWindow = static_cast<WORD>(nShow);
+    }
     std::vector<char> cmd(commandLine.begin(), commandLine.end());
     cmd.push_back('\0');
     if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_pi))

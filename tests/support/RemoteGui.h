@@ -21,7 +21,8 @@ public:
     RemoteProgram(const RemoteProgram &) = delete;
     RemoteProgram &operator=(const RemoteProgram &) = delete;
 
-    bool Start(const std::string &commandLine);
+    // nShow: the show state the program is started with (-1: the default).
+    bool Start(const std::string &commandLine, int nShow = -1);
     HANDLE Process() const { return m_pi.hProcess; }
     DWORD Id() const { return m_pi.dwProcessId; }
 
