@@ -262,6 +262,7 @@ void CTolvaApp::AddDocTemplates()
     // wizard asks for its files through them.
     m_pWindowHost = std::make_unique<CControlCenterHost>(m_pSnapshotTemplate, m_pJournalTemplate);
     SetUIWindowHost(m_pWindowHost.get());
+    CBxDocTemplate::InstallFilePrompts(m_pSnapshotTemplate, m_pVanTemplate, m_pRuleSetTemplate);
     SetWizardHost(m_wizardHost.Host());
 }
 
@@ -305,6 +306,7 @@ int CTolvaApp::ExitInstance()
     m_pThisMachine = nullptr;
     if (m_pWindowHost) {
         SetUIWindowHost(nullptr);
+        CBxDocTemplate::InstallFilePrompts(nullptr, nullptr, nullptr);
         SetWizardHost(CWizardHost());
         m_pWindowHost.reset();
     }

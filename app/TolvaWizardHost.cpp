@@ -1,6 +1,7 @@
 #include "app/TolvaWizardHost.h"
 #include "app/TolvaApp.h"
 #include "app/controlcenter/BxDocTemplate.h"
+#include "app/controlcenter/TransferPrompts.h"
 
 #include "engine/snapshot/Machine.h"
 
@@ -28,7 +29,7 @@ BOOL CTolvaWizardHost::PromptFileName(WizDocKind kind, BOOL bOpen, CString &path
     CBxDocTemplate *pTemplate = m_app.GetTemplate(KindOf(kind));
     if (!pTemplate)
         return FALSE;
-    return bOpen ? pTemplate->PromptOpenFileName(path) : pTemplate->PromptSaveFileName(path);
+    return pTemplate->PromptFileName(bOpen, path);
 }
 
 BOOL CTolvaWizardHost::ExitWindowsWithPrivilege(UINT uFlags)
@@ -49,4 +50,9 @@ CString CTolvaWizardHost::GetThisComputerName()
 BOOL CTolvaWizardHost::AddFillTotals(UINT, ULONGLONG &, ULONGLONG &, ULONGLONG &)
 {
     return FALSE;
+}
+
+BOOL CTolvaWizardHost::BrowseNetwork(CWnd *pParent, CString &name, CString &address)
+{
+    return BrowseNetworkList(pParent, name, address);
 }

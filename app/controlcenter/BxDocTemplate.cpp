@@ -4,8 +4,10 @@
 #include "app/controlcenter/LeftView.h"
 #include "app/controlcenter/LogDoc.h"
 #include "app/controlcenter/LogView.h"
+#include "app/controlcenter/RuleSetFilePrompt.h"
 #include "app/controlcenter/SimpleFrame.h"
 #include "app/controlcenter/TolvaDoc.h"
+#include "app/controlcenter/TransferPrompts.h"
 
 #include "engine/tasks/ChangeList.h"
 
@@ -38,6 +40,21 @@ CString CBxDocTemplate::GetDefaultExtension() const
     CString ext;
     GetDocString(ext, filterExt);
     return ext;
+}
+
+void CBxDocTemplate::InstallFilePrompts(CBxDocTemplate *pSnapshot, CBxDocTemplate *pVan, CBxDocTemplate *pRuleSet)
+{
+    if (pSnapshot && pVan) {
+        SetDocumentFilePrompt([pSnapshot, pVan](CWnd *, TransferDocKind kind, BOOL bOpen, CString &path) {
+            return (kind == transferDocVan ? pVan : pSnapshot)->PromptFileName(bOpen, path);
+        });
+    } else {
+        SetDocumentFilePrompt(nullptr);
+    }
+    if (pRuleSet)
+        SetRuleSetFilePrompt([pRuleSet](CWnd *, BOOL bOpen, CString &path) { return pRuleSet->PromptFileName(bOpen, path); });
+    else
+        SetRuleSetFilePrompt(nullptr);
 }
 
 CDocument *CBxDocTemplate::CreateDocumentChecked()

@@ -30,6 +30,11 @@ public:
     BOOL PromptOpenFileName(CString &rPath);
     // The filter's extension, with its dot (".qds").
     CString GetDefaultExtension() const;
+    // The transfer dialogs' Browse asks the snapshot and van templates for
+    // their files, the rule-set editor the rule-set template; null
+    // templates take the prompts away again.
+    static void InstallFilePrompts(CBxDocTemplate *pSnapshot, CBxDocTemplate *pVan, CBxDocTemplate *pRuleSet);
+    BOOL PromptFileName(BOOL bOpen, CString &rPath) { return bOpen ? PromptOpenFileName(rPath) : PromptSaveFileName(rPath); }
 
     // A journal window over one built journal, or over the journals of a
     // task-item root; a snapshot window on a node (of a branch, or of the

@@ -1,6 +1,5 @@
 #include "app/controlcenter/ControlCenterHost.h"
 #include "app/controlcenter/BxDocTemplate.h"
-#include "app/controlcenter/TaskPropDialog.h"
 
 CControlCenterHost::CControlCenterHost(CBxDocTemplate *pSnapshotTemplate, CBxDocTemplate *pJournalTemplate)
     : m_pSnapshotTemplate(pSnapshotTemplate), m_pJournalTemplate(pJournalTemplate)
@@ -42,14 +41,3 @@ BOOL CControlCenterHost::PromptSaveJournal(CString &rPath)
 {
     return m_pJournalTemplate->PromptSaveFileName(rPath);
 }
-
-void CControlCenterHost::ShowTaskProperties(CTask *pTask)
-{
-    CTaskPropDialog(pTask).DoModal();
-}
-
-void CControlCenterHost::ShowTreeRootProperties(CTreeRoot *) {}
-
-void CControlCenterHost::ShowCategoryProperties(CTreeRoot *) {}
-
-void CControlCenterHost::ShowBranchProperties(CTreeBranch *) {}

@@ -1,16 +1,16 @@
-// CControlCenterHost: the Control Center's side of the engine's window
-// host. The project items open their snapshot and journal windows through
-// the snapshot and journal document templates, and bring them to the front
-// or close them through their documents.
+// CControlCenterHost: the Control Center's window host. The project items
+// open their snapshot and journal windows through the snapshot and journal
+// document templates, and bring them to the front or close them through
+// their documents; their property dialogs are the base's.
 #pragma once
 
 #include "platform/framework/window/WindowHalf.h"
 
-#include "engine/snapshot/UIWindowHost.h"
+#include "app/controlcenter/PropertyDialogHost.h"
 
 class CBxDocTemplate;
 
-class CControlCenterHost : public CUIWindowHost {
+class CControlCenterHost : public CPropertyDialogHost {
 public:
     CControlCenterHost(CBxDocTemplate *pSnapshotTemplate, CBxDocTemplate *pJournalTemplate);
 
@@ -21,11 +21,6 @@ public:
     void OpenJournalWindow(CChangeList *pJournal, CTreeType *pType, CUIRoot *pItem, LPCSTR lpszTitle) override;
     void OpenTaskJournalWindow(CTaskItemRoot *pRoot, int nSelector, CUIRoot *pItem, LPCSTR lpszTitle) override;
     BOOL PromptSaveJournal(CString &rPath) override;
-    void ShowTaskProperties(CTask *pTask) override;
-
-    void ShowTreeRootProperties(CTreeRoot *pRoot) override;
-    void ShowCategoryProperties(CTreeRoot *pRoot) override;
-    void ShowBranchProperties(CTreeBranch *pBranch) override;
 
 private:
     CBxDocTemplate *m_pSnapshotTemplate;

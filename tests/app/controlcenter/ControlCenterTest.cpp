@@ -11,8 +11,10 @@
 #include "app/controlcenter/ControlCenterRes.h"
 #include "app/controlcenter/LeftView.h"
 #include "app/controlcenter/MainFrame.h"
+#include "app/controlcenter/RuleSetFilePrompt.h"
 #include "app/controlcenter/TolvaDoc.h"
 #include "app/controlcenter/TolvaView.h"
+#include "app/controlcenter/TransferPrompts.h"
 
 #include "common/SystemCalls.h"
 #include "engine/snapshot/Machine.h"
@@ -474,6 +476,25 @@ TEST_F(ControlCenterTest, TemplatesPromptWithTheirOwnFilter)
         EXPECT_FALSE(g_lastDialog.Flags & OFN_FILEMUSTEXIST);
         EXPECT_EQ(0u, g_lastFilter.find("Moving Vans (*.qdv)|*.qdv|")) << g_lastFilter;
     }
+    // The transfer dialogs' and the rule-set editor's Browse go through them.
+    CBxDocTemplate::InstallFilePrompts(kinds[1].tmpl, kinds[2].tmpl, kinds[3].tmpl);
+    {
+        tov::SystemCallOverride save(&CSystemCalls::GetSaveFileNameA, &RecordFileDialog);
+        tov::SystemCallOverride open(&CSystemCalls::GetOpenFileNameA, &RecordFileDialog);
+        CString path;
+        ASSERT_TRUE(PromptDocumentFile(nullptr, transferDocVan, FALSE, path));
+        EXPECT_EQ(0u, g_lastFilter.find("Moving Vans (*.qdv)|")) << g_lastFilter;
+        ASSERT_TRUE(PromptDocumentFile(nullptr, transferDocSnapshot, TRUE, path));
+        EXPECT_EQ(0u, g_lastFilter.find("Computer Snapshots(*.qds)|")) << g_lastFilter;
+        EXPECT_EQ("Open", g_lastTitle);
+        ASSERT_TRUE(PromptRuleSetFile(nullptr, FALSE, path));
+        EXPECT_EQ(0u, g_lastFilter.find("Rule Sets (*.qdr)|")) << g_lastFilter;
+        EXPECT_EQ("Save As", g_lastTitle);
+    }
+    CBxDocTemplate::InstallFilePrompts(nullptr, nullptr, nullptr);
+    CString untouched = "C:\\kept.qdr";
+    EXPECT_FALSE(PromptRuleSetFile(nullptr, TRUE, untouched));
+    EXPECT_STREQ("C:\\kept.qdr", untouched);
     for (auto &kind : kinds)
         delete kind.tmpl;
 }
