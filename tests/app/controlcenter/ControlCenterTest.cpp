@@ -10,6 +10,9 @@
 #include "app/controlcenter/ControlCenterHost.h"
 #include "app/controlcenter/ControlCenterRes.h"
 #include "app/controlcenter/LeftView.h"
+#include "app/controlcenter/LogDoc.h"
+#include "app/controlcenter/LogView.h"
+#include "app/controlcenter/SimpleFrame.h"
 #include "app/controlcenter/MainFrame.h"
 #include "app/controlcenter/RuleSetFilePrompt.h"
 #include "app/controlcenter/TolvaDoc.h"
@@ -22,7 +25,7 @@
 #include "engine/snapshot/TreeBranch.h"
 #include "engine/snapshot/TreeRoot.h"
 
-#include "tests/engine/tasks/TaskFixtures.h"
+#include "tests/app/controlcenter/CenterSamples.h"
 #include "tests/support/GuiDriver.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/SystemCallOverride.h"
@@ -165,22 +168,7 @@ protected:
     CUIWindowHost *m_prevHost = nullptr;
 };
 
-std::unique_ptr<CMachine> OldComputer()
-{
-    tasktest::ComputerBuilder b("OLD-PC");
-    b.Root(tasktest::Disk(), "Disk")
-        .Top(1, "C:", "Drive C")
-        .Nested(2, "C:\\Program Files\\Orbelin", "Orbelin")
-        .Items({"C:\\Program Files\\Orbelin\\Orbelin.exe=7", "C:\\Program Files\\Tools\\", "C:\\Data\\big.bin=5000000000",
-                "C:\\Data\\abc=3", "C:\\Data\\ABC\\", "C:\\Data\\Sub\\", "C:\\Data\\aaa=70", "C:\\Data\\Sub\\x.txt=1",
-                "C:\\boot.ini=9"});
-    b.Root(tasktest::Reg(), "Registry")
-        .Top(1, "HKEY_CURRENT_USER", "User Settings")
-        .Items({"HKEY_CURRENT_USER\\Soft\\", "HKEY_CURRENT_USER\\Soft|=2", "HKEY_CURRENT_USER\\Soft|\x01"
-                "abc=3",
-                "HKEY_CURRENT_USER\\Soft|plain=4"});
-    return b.Build();
-}
+using cctest::OldComputer;
 
 } // namespace
 
@@ -508,4 +496,32 @@ TEST_F(ControlCenterTest, AVanAsksBeforeItIsUnloaded)
     ASSERT_EQ(1u, boxes.Count());
     EXPECT_EQ("Are you sure you want to unload the moving van, D:\\Moves\\to %1 new.qdv?", boxes.Boxes()[0].text);
     EXPECT_EQ(static_cast<UINT>(MB_YESNO), boxes.Boxes()[0].type & MB_TYPEMASK);
+}
+
+TEST_F(ControlCenterTest, AJournalOpensItsWindowOnTheJournalTemplate)
+{
+    std::unique_ptr<CMachine> pc = OldComputer();
+    cctest::SampleJournal sample(pc.get());
+    m_host->OpenJournalWindow(sample.journal, &tasktest::Disk(), sample.journal, "OLD-PC to OLD-PC: Drive C");
+    POSITION pos = m_journals->GetFirstDocPosition();
+    ASSERT_NE(nullptr, pos);
+    CDocument *doc = m_journals->GetNextDoc(pos);
+    ASSERT_TRUE(doc->IsKindOf(RUNTIME_CLASS(CLogDoc)));
+    EXPECT_EQ(doc, sample.journal->m_pOpenDocument);
+    EXPECT_EQ(4, static_cast<CLogDoc *>(doc)->GetItemCount());
+    POSITION view = doc->GetFirstViewPosition();
+    CView *pView = doc->GetNextView(view);
+    ASSERT_TRUE(pView->IsKindOf(RUNTIME_CLASS(CLogView)));
+    CFrameWnd *frame = pView->GetParentFrame();
+    EXPECT_TRUE(frame->IsKindOf(RUNTIME_CLASS(CSimpleFrame)));
+    EXPECT_EQ(0u, tov::WindowText(frame->m_hWnd).find("OLD-PC to OLD-PC: Drive C"));
+    EXPECT_EQ(std::vector<std::string>({"(root)", "Program Files\\App", "Windows\\win.ini", "boot.ini"}),
+              RowTexts(static_cast<CLogView *>(pView)->GetTreeCtrl(), TVI_ROOT));
+
+    // The item's Open brings the same window to the front; closing clears the link.
+    EXPECT_EQ(1, sample.journal->ActivateOpenWindow());
+    EXPECT_EQ(1, sample.journal->CloseOpenWindow());
+    tov::PumpPending();
+    EXPECT_EQ(nullptr, sample.journal->m_pOpenDocument);
+    EXPECT_EQ(nullptr, m_journals->GetFirstDocPosition());
 }
