@@ -56,7 +56,18 @@ int main(int argc, char **argv)
 {
     if (argc < 2)
         return 1;
-    tov::ShotSeries shots(argv[1]);
+    tov::ShotSeries series(argv[1]);
+    // The frame's title, menus and bars as the program's idle time leaves them.
+    struct {
+        tov::ShotSeries &series;
+        void Take(CFrameWnd *pFrame, const char *name)
+        {
+            pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+            pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+            series.Take(pFrame->m_hWnd, name);
+        }
+        void Fail() { series.Fail(); }
+    } shots{series};
     CMainFrame *frame = new CMainFrame;
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
         return 1;
@@ -79,7 +90,7 @@ int main(int argc, char **argv)
     for (HTREEITEM h = tree.GetChildItem(pc->m_hTreeItem); h; h = tree.GetNextSiblingItem(h))
         tree.Expand(h, TVE_EXPAND);
     tree.SelectItem(pc->m_hTreeItem);
-    shots.Take(frame->m_hWnd, "main-frame");
+    shots.Take(frame, "main-frame");
 
     // The disk's full snapshot, opened on Data.
     CTreeRoot *disk = pc->GetTreeRoot(0);
@@ -92,7 +103,7 @@ int main(int argc, char **argv)
         t.Expand(hC, TVE_EXPAND);
         t.SelectItem(Row(t, hC, "Data"));
         left->GetParentFrame()->ShowWindow(SW_MAXIMIZE);
-        shots.Take(frame->m_hWnd, "snapshot-window");
+        shots.Take(frame, "snapshot-window");
         left->GetDocument()->OnCloseDocument();
     } else {
         shots.Fail();
@@ -104,7 +115,7 @@ int main(int argc, char **argv)
         SECTreeCtrl &t = log->GetTreeCtrl();
         t.Expand(Row(t, TVI_ROOT, "Program Files\\App"), TVE_EXPAND);
         log->GetParentFrame()->ShowWindow(SW_MAXIMIZE);
-        shots.Take(frame->m_hWnd, "journal-window");
+        shots.Take(frame, "journal-window");
         log->GetDocument()->OnCloseDocument();
     } else {
         shots.Fail();
@@ -114,5 +125,5 @@ int main(int argc, char **argv)
     SetUIWindowHost(nullptr);
     theApp.m_pMainWnd = nullptr;
     frame->DestroyWindow();
-    return shots.Failures();
+    return series.Failures();
 }

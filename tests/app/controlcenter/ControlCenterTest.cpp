@@ -53,7 +53,9 @@ class CCountingItem : public CUIRoot {
 public:
     explicit CCountingItem(const char *name) { SetName(name); }
     void OnDelete() { ++deletes; }
+    void ShowProperties() override { ++properties; }
     int deletes = 0;
+    int properties = 0;
     DECLARE_MESSAGE_MAP()
 };
 
@@ -241,6 +243,62 @@ TEST_F(ControlCenterTest, WithTheFocusInTheTreeCommandsReachTheSelectedItemFirst
     m_frame->SendMessage(WM_COMMAND, 32802);
     EXPECT_EQ(1, second.deletes);
     EXPECT_TRUE(MenuState(m_frame, 1, 32802) & MF_GRAYED);
+    CloseAll();
+}
+
+TEST_F(ControlCenterTest, ARightClickShowsTheMenuOfTheRowUnderTheMouse)
+{
+    CCountingItem first("first"), second("second");
+    Tree().InsertNode(&first);
+    Tree().InsertNode(&second);
+    Tree().SelectItem(first.m_hTreeItem);
+    CRect row;
+    ASSERT_TRUE(Tree().GetItemRect(second.m_hTreeItem, &row, TRUE));
+    CPoint at = row.CenterPoint();
+
+    // The tree tracks the right button until it is released (posted first),
+    // selecting the row under it.
+    Tree().PostMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    Tree().SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    tov::PumpPending();
+    EXPECT_EQ(&second, Tree().GetSelectedUIRoot());
+
+    int menusDuring = -1, entries = -1;
+    CUIRoot *selectedDuring = nullptr;
+    tov::PostAction([&] {
+        menusDuring = m_frame->GetOpenMenuCount();
+        selectedDuring = Tree().GetSelectedUIRoot();
+        if (HWND hMenuWnd = FindWindowA("#32768", nullptr))
+            entries = GetMenuItemCount(reinterpret_cast<HMENU>(::SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0)));
+        EndMenu();
+    });
+    Tree().ClientToScreen(&at);
+    Tree().SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Tree().m_hWnd), MAKELPARAM(at.x, at.y));
+    tov::PumpPending();
+    EXPECT_EQ(1, menusDuring) << "a context menu counts as an open menu";
+    EXPECT_EQ(&second, selectedDuring);
+    EXPECT_EQ(1, entries) << "the item's own entry: Properties";
+    EXPECT_EQ(0, m_frame->GetOpenMenuCount());
+    // The chosen entry comes back to the tree and reaches the selected item.
+    Tree().SendMessage(WM_COMMAND, ID_ITEM_PROPERTIES);
+    EXPECT_EQ(0, first.properties);
+    EXPECT_EQ(1, second.properties);
+
+    // Beside every row: no menu.
+    bool menuShown = false, looked = false;
+    tov::PostAction([&] {
+        looked = true;
+        menuShown = FindWindowA("#32768", nullptr) != nullptr && IsWindowVisible(FindWindowA("#32768", nullptr));
+        EndMenu();
+    });
+    CRect client;
+    Tree().GetClientRect(&client);
+    CPoint below(client.left + 5, client.bottom - 5);
+    Tree().ClientToScreen(&below);
+    Tree().SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Tree().m_hWnd), MAKELPARAM(below.x, below.y));
+    EXPECT_TRUE(tov::PumpUntil([&] { return looked; }, 5000));
+    EXPECT_FALSE(menuShown);
+    EXPECT_EQ(&second, Tree().GetSelectedUIRoot());
     CloseAll();
 }
 
