@@ -340,6 +340,34 @@ TEST_F(AppFixture, RestartEnablesTheShutdownPrivilegeAroundTheCall)
     SetShutdownPrivilege(original);
 }
 
+// The title: the installed product title in wizard mode, "Tovanel Control
+// Center" in the Control Center, whose help file lies in the program folder.
+// The application takes the window title as its name, but its settings stay
+// under the "Tovanel" key.
+TEST_F(AppFixture, TheTitleRenamesTheApplicationButNotItsSettings)
+{
+    SetString(HKEY_LOCAL_MACHINE, "Tovanel", "Install", "Title", "Tovanel Deluxe");
+    SetDword(HKEY_LOCAL_MACHINE, "Tovanel", "Settings", "Broadcast Port", 4321);
+    struct {
+        BOOL wizard;
+        const char *appName;
+        const char *help;
+    } rows[] = {{TRUE, "Tovanel Deluxe", nullptr}, {FALSE, "Tovanel Control Center", "TovanelCC.hlp"}};
+    for (const auto &row : rows) {
+        TestApp &one = app;
+        one.m_cmdInfo.m_bWizardMode = row.wizard;
+        one.SettleTitle();
+        EXPECT_STREQ("Tovanel Deluxe", one.m_strTitle);
+        EXPECT_STREQ(row.appName, one.m_pszAppName);
+        EXPECT_STREQ(row.appName, AfxGetAppName()) << "the module state names it too";
+        EXPECT_STREQ("Tovanel", one.m_pszProfileName);
+        EXPECT_EQ(4321u, one.GetProfileInt("Settings", "Broadcast Port", 0)) << "the same key";
+        if (row.help) {
+            EXPECT_STREQ((dir.Path() + "\\" + row.help).c_str(), one.m_pszHelpFilePath);
+        }
+    }
+}
+
 // The command line: Tovanel's switches with "/" or "-" in any case, the
 // framework's switches and a document name, and the mode they settle.
 TEST(CommandLine, SwitchesAndDocumentsSettleTheMode)
