@@ -13,6 +13,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskItemRoot.h"
 
+#include "tests/engine/journal/JournalFixtures.h"
 #include "tests/engine/tasks/TaskFixtures.h"
 
 #include <memory>
@@ -58,21 +59,13 @@ struct SampleJournal {
     }
     CNNode *Top(DWORD flags, const char *parentPath, const char *name, ULONGLONG size = 0)
     {
-        CNNode *node = CreateChangeNode(flags, journal);
-        node->SetName(name);
-        node->AsChange()->SetParentPath(parentPath);
-        if (CChangeLeaf *leaf = ToChangeLeaf(node))
-            leaf->SetSize(size);
+        CNNode *node = jtest::NewNode(journal, flags, name, parentPath, size);
         journal->AppendChange(node);
         return node;
     }
     static CNNode *Child(CNNode *parent, DWORD flags, const char *name, ULONGLONG size = 0)
     {
-        CNNode *node = ToChangeTree(parent)->CreateChild(flags);
-        node->SetName(name);
-        if (CChangeLeaf *leaf = ToChangeLeaf(node))
-            leaf->SetSize(size);
-        return node;
+        return jtest::AddChild(parent, flags, name, size);
     }
 
     CTask task;
