@@ -64,6 +64,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(indicators, 1))
         return -1;
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
 
     if (!m_wndToolBar.CreateEx(CBRS_EX_COOLBORDERS | CBRS_EX_GRIPPER, this,
                                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC,

@@ -180,6 +180,13 @@ TEST_F(ControlCenterTest, FrameHasItsBarsAndThePaneDockedLeft)
     ASSERT_NE(nullptr, m_frame->GetControlBar(AFX_IDW_TOOLBAR));
     // Seven buttons: five commands, a separator, Help.
     EXPECT_EQ(7, static_cast<int>(m_frame->GetToolBar().SendMessage(TB_BUTTONCOUNT)));
+    // Disabled buttons have looks of their own, one per image.
+    auto hDisabled = reinterpret_cast<HIMAGELIST>(m_frame->GetToolBar().SendMessage(TB_GETDISABLEDIMAGELIST));
+    ASSERT_NE(nullptr, hDisabled);
+    EXPECT_EQ(6, ImageList_GetImageCount(hDisabled));
+    char message[64] = "garbage";
+    m_frame->GetStatusBar().SendMessage(SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(message));
+    EXPECT_STREQ("Ready", message);
     EXPECT_EQ(100u, m_frame->GetProjectWnd().GetDlgCtrlID());
     EXPECT_EQ("Tovanel Project", tov::WindowText(m_frame->GetProjectWnd().m_hWnd));
 
