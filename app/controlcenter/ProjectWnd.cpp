@@ -48,8 +48,10 @@ void CProjectWnd::OnExitMenuLoop(BOOL)
 
 LRESULT CProjectWnd::OnCommandHelp(WPARAM, LPARAM lParam)
 {
-    UINT nId = lParam ? static_cast<UINT>(lParam) : m_nHelpId;
+    // A request names its topic as the framework's help contexts do; one
+    // that names none gets the pane's own.
+    DWORD_PTR dwContext = lParam ? static_cast<DWORD_PTR>(lParam) : HID_BASE_RESOURCE + m_nHelpId;
     if (CWinApp *pApp = AfxGetApp())
-        pApp->WinHelp(HID_BASE_RESOURCE + nId, HELP_CONTEXT);
+        pApp->WinHelp(dwContext, HELP_CONTEXT);
     return TRUE;
 }

@@ -213,6 +213,29 @@ TEST_F(ControlCenterTest, FrameHasItsBarsAndThePaneDockedLeft)
     EXPECT_TRUE(MenuState(m_frame, 2, ID_VIEW_PROJECT_PANE) & MF_CHECKED);
 }
 
+namespace {
+
+std::vector<std::pair<UINT, ULONG_PTR>> g_helpCalls;
+BOOL WINAPI RecordHelp(HWND, LPCSTR, UINT uCommand, ULONG_PTR dwData)
+{
+    g_helpCalls.emplace_back(uCommand, dwData);
+    return TRUE;
+}
+
+} // namespace
+
+// F1 over the pane: its own topic unless the request names one.
+TEST_F(ControlCenterTest, ThePaneAnswersHelpWithItsOwnTopic)
+{
+    tov::SystemCallOverride help(&CSystemCalls::WinHelpA, &RecordHelp);
+    g_helpCalls.clear();
+    EXPECT_TRUE(m_frame->GetProjectWnd().SendMessage(WM_COMMANDHELP, 0, 0));
+    EXPECT_TRUE(m_frame->GetProjectWnd().SendMessage(WM_COMMANDHELP, 0, 0x20000 + 300));
+    ASSERT_EQ(2u, g_helpCalls.size());
+    EXPECT_EQ(std::make_pair(static_cast<UINT>(HELP_CONTEXT), static_cast<ULONG_PTR>(0x20000 + 135)), g_helpCalls[0]);
+    EXPECT_EQ(static_cast<ULONG_PTR>(0x20000 + 300), g_helpCalls[1].second);
+}
+
 TEST_F(ControlCenterTest, MenusAreCountedWhileOpenAndThePollTimerTicks)
 {
     EXPECT_EQ(0, m_frame->GetOpenMenuCount());
