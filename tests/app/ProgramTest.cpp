@@ -94,6 +94,28 @@ TEST(TovanelProgram, MenuShowsTheControlCenterWithItsPane)
     }
 }
 
+// Tasks/Run Tovanel Wizard runs the wizard over the Control Center, which
+// stays when it closes; any number of times.
+TEST(TovanelProgram, TheControlCenterRunsTheWizardFromItsMenu)
+{
+    tov::RemoteProgram program;
+    ASSERT_TRUE(program.Start(Exe() + " /menu /nosplash"));
+    HWND hFrame = program.WaitForWindow(kControlCenter);
+    ASSERT_NE(nullptr, hFrame);
+    for (int run = 0; run < 2; ++run) {
+        PostMessageA(hFrame, WM_COMMAND, 32800, 0);
+        HWND hSheet = WaitForClass(program, "#32770");
+        ASSERT_NE(nullptr, hSheet) << run;
+        EXPECT_FALSE(IsWindowEnabled(hFrame)) << "the wizard is modal";
+        tov::ClickRemote(hSheet, IDCANCEL);
+        EXPECT_TRUE(tov::PumpUntil([&] { return VisibleOfClass(program, "#32770") == nullptr; }, 10000));
+        EXPECT_TRUE(IsWindowVisible(hFrame));
+        EXPECT_TRUE(tov::PumpUntil([&] { return IsWindowEnabled(hFrame) != FALSE; }, 5000));
+    }
+    PostMessageA(hFrame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
 TEST(TovanelProgram, ASecondStartRaisesTheFirstAndEnds)
 {
     tov::RemoteProgram first;
