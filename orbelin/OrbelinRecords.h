@@ -37,9 +37,10 @@
 #define ORBELIN_WINDOWS_RUN_SERVICES_KEY ORBELIN_WINDOWS_RUN_KEYS "\\" ORBELIN_SOURCE_RUN_SERVICES
 
 // The value of the machine's Run key that starts Orbelin after a migration
-// ("%s /Startup" with the full path of Orbelin.exe, unquoted).
+// (the full path of Orbelin.exe in quotes, so that a folder with blanks
+// cannot start another program, then "/Startup").
 #define ORBELIN_AUTOSTART_VALUE "Orbelin"
-#define ORBELIN_AUTOSTART_FORMAT "%s /Startup"
+#define ORBELIN_AUTOSTART_FORMAT "\"%s\" /Startup"
 // Orbelin's switches: record every live entry and end; greet the user.
 #define ORBELIN_SWITCH_EXIT_IMMEDIATELY "ExitImmediately"
 #define ORBELIN_SWITCH_STARTUP "Startup"

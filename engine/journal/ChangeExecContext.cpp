@@ -115,11 +115,16 @@ BOOL CChangeExecContext::ReadFlags(DWORD &rdwFlags)
         if (e->m_cause != CArchiveException::endOfFile)
             throw;
         e->Delete();
-        AfxMessageBox(kEndOfFile, MB_OK);
-        SetStop(stopEndOfInput);
+        EndOfInput();
         return FALSE;
     }
     return TRUE;
+}
+
+void CChangeExecContext::EndOfInput()
+{
+    AfxMessageBox(kEndOfFile, MB_OK);
+    SetStop(stopEndOfInput);
 }
 
 BOOL CChangeExecContext::EnterLevel()

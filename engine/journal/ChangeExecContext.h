@@ -85,6 +85,8 @@ public:
     // of the input ("End of file encountered!!!", code 3); other read
     // errors raise to the archive layer.
     BOOL ReadFlags(DWORD &rdwFlags);
+    // The input ended early: "End of file encountered!!!" and code 3.
+    void EndOfInput();
 
     // Reading one more level of subtrees from the input; FALSE (code 2)
     // beyond kMaxDepth. Every EnterLevel that returned TRUE needs LeaveLevel.

@@ -55,6 +55,27 @@ public:
     void SkipContent(CChangeExecContext &ctx, CProgressStep &step);
     COpenItem *CreateFromVan(CChangeExecContext &ctx, COpenItem *pTargetParent);
 
+    // Execution on the new computer, defined with the tasks (engine/tasks/
+    // ChangeExecution.cpp and SpecialCopies.cpp), which alone call them.
+    //
+    // The unload and the undo: the rest of this leaf's entry is read and
+    // applied under the open parent, the state it replaces written into
+    // the undo output first; a leaf that fails halfway is rolled back.
+    void ExecuteFromVan(CChangeExecContext &ctx, CProgressStep &step, COpenItem *pTargetParent);
+    // The INI merge: the leaf copied from the source tree to the target tree.
+    void ExecuteDirect(CChangeExecContext &ctx, CProgressStep &step, COpenItem *pSourceParent,
+                       COpenItem *pTargetParent);
+    // The data field into the open leaf (decoded for this computer when it
+    // travelled converted), committed; TRUE while the context runs.
+    BOOL StoreData(CChangeExecContext &ctx, COpenItem &item, CProgressStep &step);
+    // The source leaf's data into the target leaf through the buffer.
+    void CopyData(CChangeExecContext &ctx, COpenItem &source, COpenItem &target, CProgressStep &step);
+    // The data field into the buffer's start (decoded when converted); its
+    // length in rdwLength. TRUE when that is the expected length.
+    BOOL ReadDataToBuffer(CChangeExecContext &ctx, ULONGLONG ullExpected, DWORD &rdwLength);
+    // The buffer's first dwLength bytes into the open leaf, committed.
+    BOOL WriteBuffer(CChangeExecContext &ctx, COpenItem &item, DWORD dwLength);
+
 private:
     // The item's size: 64 bits, for files of 4 GiB and more.
     ULONGLONG m_size;

@@ -68,4 +68,20 @@ public:
     // Reads the property block and creates the item on the new computer
     // under the open parent; the open item, or null.
     COpenItem *CreateFromVan(CChangeExecContext &ctx, COpenItem *pTargetParent);
+
+    // Execution on the new computer. The next three are defined with the
+    // tasks (engine/tasks/ChangeExecution.cpp), which alone call them.
+    //
+    // The unload and the undo: the rest of this subtree's entry (made from
+    // its flags word) is read and applied through the target branch under
+    // the open parent, the state it replaces written into the undo output
+    // first when there is one.
+    void ExecuteFromVan(CChangeExecContext &ctx, CProgressStep &step, COpenItem *pTargetParent);
+    // The INI merge: this journal subtree applied from the source tree to
+    // the target tree of one computer.
+    void ExecuteDirect(CChangeExecContext &ctx, CProgressStep &step, COpenItem *pSourceParent,
+                       COpenItem *pTargetParent);
+    // A copy special of kind 8: the installed product's uninstall values
+    // into its InstallProperties key, before the features are copied.
+    void FixInstallerFeature();
 };

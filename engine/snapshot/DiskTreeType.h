@@ -19,6 +19,11 @@ public:
     void AddPathMapping(CPathMap &map, CTreeBranch *pOldBranch, CTreeBranch *pNewBranch) override;
     void AddSpaceNeeded(CSpaceMap &map, CTreeBranch *pBranch, ULONGLONG ullSize) override;
     BOOL CheckSpace(const CSpaceMap &map) override;
+    // Drives and special folders by title, a drive the new computer lacks
+    // where the user says, nested folders under their parent's new folder,
+    // and target folders inside another journal's folder tied to the old
+    // computer's folder there. Defined in the tasks library.
+    void PrepareTaskBranches(CFillVanTask *pTask, CTaskItemRoot *pRoot, CTreeRoot *pOldRoot, CTreeRoot *pNewRoot);
 
     // Rewrites a copied shortcut's target, working folder and icon through
     // the map; TRUE only when something changed and the link was saved.

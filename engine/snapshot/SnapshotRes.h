@@ -11,6 +11,8 @@
 #define IDS_SNAP_FULL_TITLE 2128      // "%1: %2 %3"
 #define IDS_SNAP_PROPERTIES 2183      // "&Properties"
 #define IDS_SNAP_NO_PROPERTIES 2184   // "No properties to display"
+// The default prompt host's restart question.
+#define IDS_ASK_REBOOT 2185           // "In order for all of the changes ... reboot now?"
 
 #define ID_ITEM_PROPERTIES 32783
 #define ID_ITEM_OPEN 32784

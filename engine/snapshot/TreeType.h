@@ -11,10 +11,12 @@
 
 #include <map>
 
+class CFillVanTask;
 class CGlobalRuleSet;
 class CMachine;
 class CNVTree;
 class CPathMap;
+class CTaskItemRoot;
 class CTreeBranch;
 class CTreeRoot;
 class CTypeRuleSet;
@@ -79,6 +81,14 @@ public:
     // DefaultRules.cpp): only code that links the rules calls them.
     void AddDefaultRules(CGlobalRuleSet *pRuleSet, DWORD dwRuleSetId);
     static void AddExcludedBranch(CTypeRuleSet *pTypeSet, LPCSTR lpszBranchSet);
+
+    // Pairs the old computer's branches of this kind with the new
+    // computer's, one journal of the task-item root per pair, making the
+    // task's own branches where needed: the disk and registry kinds do
+    // (their own PrepareTaskBranches), any other kind pairs nothing. Defined
+    // with the fill in the tasks library (engine/tasks/BranchPairing.cpp),
+    // which alone calls it.
+    void PrepareTaskBranches(CFillVanTask *pTask, CTaskItemRoot *pRoot, CTreeRoot *pOldRoot, CTreeRoot *pNewRoot);
 
     // The segment form of a text (paths in long form, see CEncodeShortNames).
     static BOOL EncodeText(LPCSTR lpszText, BYTE *pBuffer, DWORD &rdwLength);

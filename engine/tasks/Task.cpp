@@ -17,6 +17,8 @@
 
 #include "platform/framework/AfxMsgBox.h"
 
+#include <vector>
+
 namespace {
 
 // At most one root per tree type.
@@ -268,6 +270,24 @@ CTreeBranch *CTask::FindTargetBranchByNode(DWORD dwTypeId, const CNNode *pNode) 
 CTreeBranch *CTask::FindBranchByNode(int nSide, DWORD dwTypeId, const CNNode *pNode) const
 {
     return nSide == 0 ? FindSourceBranchByNode(dwTypeId, pNode) : FindTargetBranchByNode(dwTypeId, pNode);
+}
+
+void CTask::MapBranchPaths(CTreeType *pType, CTreeBranch *pOld, CTreeBranch *pNew)
+{
+    std::vector<CString> made; // deepest first
+    if (pType->GetTypeId() == TREETYPE_DISK) {
+        for (CString path = pNew->GetBasePath(); path.GetLength() > 3 && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;) {
+            made.push_back(path);
+            const int slash = path.ReverseFind('\\');
+            if (slash <= 0)
+                break;
+            path = path.Left(slash);
+        }
+    }
+    pType->AddPathMapping(m_pathMap, pOld, pNew);
+    // Only a folder still empty goes.
+    for (const CString &folder : made)
+        RemoveDirectoryA(folder);
 }
 
 int CTask::CountUnbuiltJournals() const

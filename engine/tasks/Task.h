@@ -23,6 +23,7 @@ class CTaskHost;
 class CTaskItem;
 class CTaskItemRoot;
 class CTreeBranch;
+class CTreeType;
 
 // The signatures of the journal list files, one per kind of task.
 enum : DWORD {
@@ -77,6 +78,12 @@ public:
     CTreeBranch *FindTargetBranchByNode(DWORD dwTypeId, const CNNode *pNode) const;
     // Side 0 the source, any other the target.
     CTreeBranch *FindBranchByNode(int nSide, DWORD dwTypeId, const CNNode *pNode) const;
+
+    // Old paths of the pair to new ones in the task's path map. The disk
+    // kind makes a missing target folder of this computer to learn its
+    // short name; it is removed again here, so that the journal that fills
+    // it makes it (and its undo removes it).
+    void MapBranchPaths(CTreeType *pType, CTreeBranch *pOld, CTreeBranch *pNew);
 
     int CountUnbuiltJournals() const;
     // Builds every journal not yet built under one progress display; FALSE

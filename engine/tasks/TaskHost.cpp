@@ -15,3 +15,8 @@ CTaskHost *SetTaskHost(CTaskHost *pHost)
     g_pHost = pHost;
     return prev;
 }
+
+CMachine *GetThisMachine()
+{
+    return g_pHost ? g_pHost->GetThisMachine() : nullptr;
+}

@@ -23,8 +23,13 @@ public:
     virtual void AddMachine(CMachine *pMachine) = 0;
     // Removes the task from the project and deletes it.
     virtual void RemoveTask(CTask *pTask) = 0;
+    // This computer (the project's first computer): a fill starts only
+    // there, and a van unloads only onto it.
+    virtual CMachine *GetThisMachine() = 0;
 };
 
 CTaskHost *GetTaskHost();
 // Returns the previous host.
 CTaskHost *SetTaskHost(CTaskHost *pHost);
+// The host's this computer; null without a host.
+CMachine *GetThisMachine();

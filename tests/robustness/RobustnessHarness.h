@@ -131,7 +131,8 @@ constexpr SIZE_T kMaxGrowth = 400u << 20; // generous: one full-sized folder blo
 
 // Loads the good input, then every mutant; the loader returns the load's result.
 inline void RunAll(const char *kind, const std::string &good, const std::vector<Mutant> &mutants,
-            const std::function<bool(const std::string &)> &load, Boxes boxes = Boxes::OneOnFailure)
+            const std::function<bool(const std::string &)> &load, Boxes boxes = Boxes::OneOnFailure,
+            const std::function<size_t()> &dialogs = nullptr)
 {
     const SIZE_T before = Committed();
     size_t failed = 0;
@@ -148,7 +149,11 @@ inline void RunAll(const char *kind, const std::string &good, const std::vector<
         size_t prompts = 0, messages = 0;
         for (const auto &box : capture.Boxes())
             ++((box.type & MB_TYPEMASK) == MB_OKCANCEL ? prompts : messages);
-        const std::string where = std::string(kind) + ", " + m.what + ": " + capture.LastText();
+        messages += dialogs ? dialogs() : 0; // the engine's own dialogs in the place of a message
+        std::string texts;
+        for (const auto &box : capture.Boxes())
+            texts += (texts.empty() ? "" : " | ") + box.text;
+        const std::string where = std::string(kind) + ", " + m.what + ": " + texts;
         EXPECT_LE(prompts, 1u) << where;
         if (boxes == Boxes::AtMostOne) {
             EXPECT_LE(messages, 1u) << where;

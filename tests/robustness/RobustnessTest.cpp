@@ -1,7 +1,7 @@
 // Damaged input from another computer: small valid files of every kind the
 // program reads (a plain archive, the computer snapshot .qds, the rule-set
 // .qdr, a rule set held inside a record, the journal list .qdj, journal
-// entries of a van), loaded again in many mutated
+// entries of a van, whole moving vans and their undo vans), loaded again in many mutated
 // copies: every cut, single bytes changed at every offset, counts inflated
 // and seeded random changes. Each load must end (in bounded time and
 // memory) with success and no box, or failure and exactly one message (at
@@ -32,14 +32,17 @@
 #include "engine/archive/ValidateFile.h"
 
 #include "tests/engine/journal/JournalFixtures.h"
+#include "tests/engine/tasks/MigrationFixture.h"
 #include "tests/engine/tasks/TaskFixtures.h"
 #include "tests/support/FakeTreeServer.h"
 #include "tests/support/MessageBoxCapture.h"
+#include "tests/support/StateDump.h"
 #include "tests/support/TestSupport.h"
 #include "tests/robustness/RobustnessHarness.h"
 #include "tests/robustness/SampleComputer.h"
 
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -531,6 +534,119 @@ TEST_F(SnapshotFile, VanJournalEntries)
     delete roots[0];
     delete roots[1];
 }
+
+// Whole moving vans unloaded on the new computer through the real servers:
+// each damaged van either unloads (whatever its data fields now hold) or
+// is refused with at most one message (a van naming a tree type or branch
+// this computer lacks is refused without one, before anything changed),
+// and the undo van it left, if any, brings the computer back to where it
+// was.
+class MovingVan : public livetest::MigrationFixture {
+protected:
+    // Every n-th of the mutants, so that each case can unload and undo.
+    static std::vector<Mutant> Some(const std::vector<Mutant> &all, size_t count)
+    {
+        std::vector<Mutant> some;
+        const size_t step = std::max<size_t>(1, all.size() / count);
+        for (size_t i = 0; i < all.size(); i += step)
+            some.push_back(all[i]);
+        return some;
+    }
+
+    void UnloadEach(const char *kind, const std::string &good, size_t count, uint32_t seed)
+    {
+        const std::string before = NewState(), path = dir / "damaged.qdv";
+        RunAll(kind, good, Some(Mutants(good, seed), count), [&](const std::string &bytes) {
+            EXPECT_TRUE(tov::WriteFileBytes(path, bytes));
+            prompts.prompts.clear();
+            const bool ok = Unload(path) != FALSE;
+            unload.reset();
+            if (!logs.UndoVans().empty()) {
+                tov::MessageBoxCapture quiet(IDCANCEL);
+                EXPECT_TRUE(Undo()) << quiet.LastText();
+                undo.reset();
+            }
+            EXPECT_TRUE(logs.UndoVans().empty());
+            EXPECT_EQ("", tov::DiffDumps(before, NewState()));
+            return ok;
+        }, Boxes::AtMostOne, [this] {
+            // A van changed in the new computer's identity is another
+            // computer's: its one message is the wrong-computer warning.
+            return prompts.Count("WrongComputer");
+        });
+    }
+
+    // The old computer's files, values and INI file; the new computer's own.
+    void MakeComputers()
+    {
+        Write(oldC + "\\App\\readme.txt", "Read me.");
+        Write(oldC + "\\App\\data.bin", Mixed(3000, 1));
+        Write(oldC + "\\App\\app.ini", "[Window]\r\nWidth=1024\r\n");
+        Write(oldD + "\\Data\\doc.txt", "a document on D:");
+        SetString(oldKey + "\\Settings", "Title", "Tovanel");
+        SetBinary(oldKey + "\\Settings", "Bytes", std::string("\x00\x01\x02\x03", 4));
+        ResetNewComputer();
+    }
+    void ResetNewComputer()
+    {
+        tov::DeleteTree(newC);
+        SHDeleteKeyA(HKEY_CURRENT_USER, newSub.c_str());
+        Write(newC + "\\App\\app.ini", "[Window]\r\nWidth=800\r\n[Mine]\r\nKeep=1\r\n");
+        SetString(newKey + "\\Settings", "Title", "mine");
+    }
+};
+
+TEST_F(MovingVan, Mutated)
+{
+    MakeComputers();
+    const std::string plain = dir / "plain.qdv";
+    ASSERT_TRUE(FillPlain(plain)) << boxes.LastText();
+    ASSERT_TRUE(Fill()) << boxes.LastText();
+    std::string bytes;
+    ASSERT_TRUE(tov::ReadFileBytes(plain, &bytes));
+    UnloadEach("moving van, plain file", bytes, 400, 61);
+    ASSERT_TRUE(tov::ReadFileBytes(van, &bytes));
+    UnloadEach("moving van, compressed file", bytes, 150, 62);
+}
+
+// Undo vans are this computer's own, but a disk may damage them: each
+// damaged undo van is undone as far as it can be checked, with at most one
+// message, in bounded time.
+TEST_F(MovingVan, UndoVanMutated)
+{
+    MakeComputers();
+    ASSERT_TRUE(Fill()) << boxes.LastText();
+    ASSERT_TRUE(Unload()) << boxes.LastText();
+    ASSERT_EQ(1u, logs.UndoVans().size());
+    const std::string undoVan = logs.Folder() + "\\" + logs.UndoVans()[0];
+    std::string compressed;
+    ASSERT_TRUE(tov::ReadFileBytes(undoVan, &compressed));
+    ASSERT_TRUE(Undo()) << boxes.LastText();
+    auto undoEach = [&](const char *kind, const std::string &good, size_t count, uint32_t seed) {
+        RunAll(kind, good, Some(Mutants(good, seed), count), [&](const std::string &bytes) {
+            ResetNewComputer();
+            {
+                tov::MessageBoxCapture quiet(IDCANCEL);
+                EXPECT_TRUE(Unload()) << quiet.LastText();
+                unload.reset();
+            }
+            const std::vector<std::string> vans = logs.UndoVans();
+            EXPECT_EQ(1u, vans.size());
+            if (vans.empty())
+                return false;
+            EXPECT_TRUE(tov::WriteFileBytes(logs.Folder() + "\\" + vans[0], bytes));
+            prompts.prompts.clear();
+            const bool ok = Undo() != FALSE;
+            undo.reset();
+            for (const std::string &left : logs.UndoVans())
+                DeleteFileA((logs.Folder() + "\\" + left).c_str());
+            return ok;
+        }, Boxes::AtMostOne, [this] { return prompts.Count("WrongComputer"); });
+    };
+    undoEach("undo van, compressed file", compressed, 100, 71);
+    undoEach("undo van, plain file", Uncompressed(compressed), 200, 72);
+}
+
 
 // The totals of the run, printed when every test has ended. Not a test of
 // its own: each case above is checked where it runs.

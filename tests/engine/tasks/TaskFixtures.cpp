@@ -345,30 +345,4 @@ std::string Built(CChangeList *journal)
     return s;
 }
 
-// ---- progress
-
-StoppingProgress::StoppingProgress(int nChecksBeforeStop) : m_nLeft(nChecksBeforeStop)
-{
-    m_dwPumpInterval = 0;
-    m_prev = SetCurrentProgress(this);
-}
-
-StoppingProgress::~StoppingProgress()
-{
-    SetCurrentProgress(m_prev);
-}
-
-void StoppingProgress::RefreshTimes()
-{
-    ++checks;
-    if (m_nLeft >= 0 && --m_nLeft < 0)
-        Stop();
-}
-
-void StoppingProgress::SetTitle(LPCSTR lpszTitle)
-{
-    titles.push_back(lpszTitle ? lpszTitle : "");
-    CProgressBase::SetTitle(lpszTitle);
-}
-
 } // namespace tasktest

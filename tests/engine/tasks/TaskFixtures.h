@@ -20,6 +20,8 @@
 
 #include "engine/tasks/services/ProgressBase.h"
 
+#include "tests/support/StoppingProgress.h"
+
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -70,8 +72,11 @@ public:
     CMachine *FindSameMachine(const CMachine *pMachine, const CMachine *pExcluded) override;
     void AddMachine(CMachine *pMachine) override;
     void RemoveTask(CTask *pTask) override;
+    CMachine *GetThisMachine() override { return thisMachine; }
 
     std::vector<std::unique_ptr<CMachine>> machines;
+    // This computer as the project would have it (not owned).
+    CMachine *thisMachine = nullptr;
     std::vector<DWORD> refusedTags; // tags the project has a task of already
     int tasksMade = 0;
     static int tasksAlive;
@@ -114,22 +119,6 @@ private:
 // (jtest::Describe), joined by " | " ("(stopped)" when the build was stopped).
 std::string Built(CChangeList *journal);
 
-// The current progress sink for its life: it pumps at every check, counts
-// the checks and the titles it is given, and stops the operation after the
-// number of checks given (never with -1).
-class StoppingProgress : public CProgressBase {
-public:
-    explicit StoppingProgress(int nChecksBeforeStop = -1);
-    ~StoppingProgress() override;
-    void RefreshTimes() override;
-    void SetTitle(LPCSTR lpszTitle) override;
-
-    int checks = 0;
-    std::vector<std::string> titles;
-
-private:
-    int m_nLeft;
-    CProgressBase *m_prev;
-};
+using tov::StoppingProgress;
 
 } // namespace tasktest
