@@ -127,7 +127,7 @@ CTolvaApp::CTolvaApp()
       m_dwDataPort(0), m_pJournalTemplate(nullptr), m_pSnapshotTemplate(nullptr), m_pVanTemplate(nullptr),
       m_pRuleSetTemplate(nullptr), m_pProject(nullptr), m_pThisMachine(nullptr), m_pMainFrame(nullptr),
       m_pWizard(nullptr), m_strWindowClass("TovanelApp"), m_pSplash(nullptr), m_bClassRegistered(FALSE),
-      m_wizardHost(*this)
+      m_wizardHost(*this), m_prompts(*this)
 {
     CParallelPortList::SetApplicationList(&m_portList);
 }
@@ -264,6 +264,7 @@ void CTolvaApp::AddDocTemplates()
     SetUIWindowHost(m_pWindowHost.get());
     CBxDocTemplate::InstallFilePrompts(m_pSnapshotTemplate, m_pVanTemplate, m_pRuleSetTemplate);
     SetWizardHost(m_wizardHost.Host());
+    SetUIPromptHost(&m_prompts);
 }
 
 BOOL CTolvaApp::CreateMainFrame()
@@ -308,6 +309,7 @@ int CTolvaApp::ExitInstance()
         SetUIWindowHost(nullptr);
         CBxDocTemplate::InstallFilePrompts(nullptr, nullptr, nullptr);
         SetWizardHost(CWizardHost());
+        SetUIPromptHost(nullptr);
         m_pWindowHost.reset();
     }
     m_pMainFrame = nullptr;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/TolvaCommandLineInfo.h"
+#include "app/TolvaPrompts.h"
 #include "app/TolvaWizardHost.h"
 #include "applib/BxApp.h"
 #include "channels/parallel/ParallelPortList.h"
@@ -141,6 +142,7 @@ protected:
     std::vector<TreeTypeEntry> m_treeTypes;
     std::unique_ptr<CControlCenterHost> m_pWindowHost;
     CTolvaWizardHost m_wizardHost;
+    CTolvaPrompts m_prompts;
 
     DECLARE_MESSAGE_MAP()
 };
