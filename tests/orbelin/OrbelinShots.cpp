@@ -70,9 +70,13 @@ void Shoot(const char *name, HWND hWnd)
     ++g_scene;
     std::string ready = g_folder + "\\ready-" + std::to_string(g_scene);
     std::string taken = g_folder + "\\taken-" + std::to_string(g_scene);
-    if (FILE *f = fopen(ready.c_str(), "w")) {
+    // Written aside and renamed: the script reads the file as soon as it
+    // sees it, and a file still being written gave a picture without a name.
+    const std::string partial = ready + ".part";
+    if (FILE *f = fopen(partial.c_str(), "w")) {
         fprintf(f, "%s %ld %ld %ld %ld\n", name, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
         fclose(f);
+        MoveFileA(partial.c_str(), ready.c_str());
     }
     tov::PumpUntil([&] { return GetFileAttributesA(taken.c_str()) != INVALID_FILE_ATTRIBUTES; }, 60000);
 }

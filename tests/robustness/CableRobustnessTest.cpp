@@ -37,7 +37,12 @@ TEST_F(CableNoise, ResendsAndPastTheLimitOneMessageEach)
     struct Outcome {
         int runs = 0, transferred = 0, resent = 0;
     };
-    static const DWORD rates[] = {0, 5, 50, 2000}; // per million status reads
+    // Per million status reads. Most reads are polls of a wait, and how many
+    // there are depends on the machine's timing, so a seed does not fix which
+    // reads go wrong: only the rate fixes how many of the ~16000 nibble
+    // samples of a run do. At 400 that is several in every run; at 50 it was
+    // one run in two, and on a loaded machine four runs without one came up.
+    static const DWORD rates[] = {0, 5, 400, 2000};
     std::vector<Outcome> outcomes;
     for (DWORD rate : rates) {
         Outcome o;

@@ -72,15 +72,20 @@ protected:
     }
 
     // Presses Stop on the connection dialog (when it is still there) once
-    // the peer has ended and what it sent was read.
-    static void StopAfter(tov::ScriptedPeer &peer)
+    // the peer has ended and what it sent was read. A dialog that should end
+    // by itself gets the time to: on a busy machine the answer may be read
+    // well after the peer is gone.
+    static void StopAfter(tov::ScriptedPeer &peer, bool endsByItself = false)
     {
-        tov::PostAction([&peer] {
+        tov::PostAction([&peer, endsByItself] {
             peer.Finish(10000);
-            tov::PumpUntil([] { return false; }, 50);
-            if (HWND dialog = tov::FindThreadWindow("Establishing Connection", false))
-                if (CWnd::FromHandlePermanent(dialog)->ContinueModal())
-                    tov::ClickButton(dialog, IDCANCEL);
+            auto open = [] {
+                HWND dialog = tov::FindThreadWindow("Establishing Connection", false);
+                return dialog && CWnd::FromHandlePermanent(dialog)->ContinueModal() ? dialog : nullptr;
+            };
+            tov::PumpUntil([&] { return endsByItself && !open(); }, endsByItself ? 10000 : 50);
+            if (HWND dialog = open())
+                tov::ClickButton(dialog, IDCANCEL);
         });
     }
 
@@ -237,9 +242,9 @@ connect cmd 127.0.0.1 127.0.0.1 $MSG[13:17]
         ASSERT_TRUE(peer.Start(tov::FillScript(script, values)));
         ASSERT_TRUE(peer.WaitEvent("ready"));
         tov::MessageBoxCapture boxes;
-        StopAfter(peer);
-        const bool connected = network->ConnectToComputer("Peer", "127.0.0.1") != FALSE;
         const bool expected = ownSequence && answer.bytes.size() >= 5 && answer.bytes[4] != 0;
+        StopAfter(peer, expected);
+        const bool connected = network->ConnectToComputer("Peer", "127.0.0.1") != FALSE;
         EXPECT_EQ(expected, connected) << answer.what;
         EXPECT_EQ(0u, boxes.Count()) << answer.what << ": " << boxes.LastText();
         network->Disconnect();

@@ -433,7 +433,9 @@ expect-close cmd
     tov::PostAction([&] {
         if (!peer.WaitEvent("answered"))
             return;
-        tov::PumpUntil([] { return false; }, 200); // the answer is read meanwhile
+        // The action may run before the dialog is made: wait for it, then let the answer be read.
+        tov::PumpUntil([] { return tov::FindThreadWindow("Establishing Connection", false) != nullptr; });
+        tov::PumpUntil([] { return false; }, 200);
         HWND dialog = tov::FindThreadWindow("Establishing Connection", false);
         openAfterAnswer = dialog && CWnd::FromHandlePermanent(dialog)->ContinueModal();
         peer.SetEvent("go");
