@@ -5,12 +5,14 @@
 #include "app/controlcenter/ControlCenterHost.h"
 #include "app/controlcenter/ControlCenterRes.h"
 #include "app/controlcenter/MainFrame.h"
+#include "app/controlcenter/Project.h"
 #include "app/controlcenter/progress/WaitDialog.h"
 #include "app/wizard/Wizard.h"
 #include "platform/pictures/SplashWnd.h"
 #include "common/SystemCalls.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/archive/SpanFile.h"
+#include "engine/tasks/TaskEnvironment.h"
 #include "engine/tasks/services/ProgressBase.h"
 
 #include "engine/snapshot/DiskTreeType.h"
@@ -117,6 +119,17 @@ const UINT CTolvaApp::kBuiltinRuleSets[14] = {
     IDS_RULESET_ORBELIN,   IDS_RULESET_WORDSET,
 };
 
+namespace {
+
+// The tasks' restart of Windows.
+BOOL RestartWindows(UINT uFlags)
+{
+    CTolvaApp *app = GetTolvaApp();
+    return app && app->ExitWindowsWithPrivilege(uFlags);
+}
+
+} // namespace
+
 CTolvaApp *GetTolvaApp()
 {
     return static_cast<CTolvaApp *>(GetApp());
@@ -126,8 +139,8 @@ CTolvaApp::CTolvaApp()
     : m_dwMaxFileSize(kDefaultMaxFileSize), m_dwBroadcastPort(kDefaultBroadcastPort), m_dwCommandPort(0),
       m_dwDataPort(0), m_pJournalTemplate(nullptr), m_pSnapshotTemplate(nullptr), m_pVanTemplate(nullptr),
       m_pRuleSetTemplate(nullptr), m_pProject(nullptr), m_pThisMachine(nullptr), m_pMainFrame(nullptr),
-      m_pWizard(nullptr), m_strWindowClass("TovanelApp"), m_pSplash(nullptr), m_bClassRegistered(FALSE),
-      m_wizardHost(*this), m_prompts(*this)
+      m_pWizard(nullptr), m_strWindowClass("TovanelApp"), m_promptHost(*this), m_pSplash(nullptr),
+      m_bClassRegistered(FALSE), m_wizardHost(*this)
 {
     CParallelPortList::SetApplicationList(&m_portList);
 }
@@ -148,6 +161,7 @@ BOOL CTolvaApp::InitInstance()
         return FALSE;
     }
     CWaitDialog::InstallAsWaitFactory();
+    SetUIPromptHost(&m_promptHost);
     CSpanFile::SetWaitHook(PauseProgressWhileWaiting);
     // 5., 6. The settings.
     Enable3dControls();
@@ -165,6 +179,7 @@ BOOL CTolvaApp::InitInstance()
         CSplashWnd::Start(IDB_SPLASH, kSplashMs, &m_pSplash);
     // 10.-12.
     AddDocTemplates();
+    CreateProject();
     if (!CreateMainFrame())
         return FALSE;
     // 13. The engine; its failure has shown its message.
@@ -264,13 +279,14 @@ void CTolvaApp::AddDocTemplates()
     SetUIWindowHost(m_pWindowHost.get());
     CBxDocTemplate::InstallFilePrompts(m_pSnapshotTemplate, m_pVanTemplate, m_pRuleSetTemplate);
     SetWizardHost(m_wizardHost.Host());
-    SetUIPromptHost(&m_prompts);
+    SetProjectPrompts(&m_promptHost);
 }
 
 BOOL CTolvaApp::CreateMainFrame()
 {
     CMainFrame::SetWindowClass(m_strWindowClass);
     CMainFrame *pFrame = new CMainFrame;
+    pFrame->SetProject(m_pProject);
     // A frame that could not be made is gone.
     if (!pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
         return FALSE;
@@ -303,13 +319,19 @@ int CTolvaApp::ExitInstance()
         m_bClassRegistered = FALSE;
     }
     // This computer's roots hold the tree servers: released while COM is up.
-    delete m_pThisMachine;
-    m_pThisMachine = nullptr;
+    // The main frame still stands after the wizard: its tree lets go of the
+    // project's items before they go.
+    if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        m_pMainWnd->DestroyWindow();
+    m_pMainWnd = nullptr;
+    DeleteProject();
+    if (GetUIPromptHost() == &m_promptHost)
+        SetUIPromptHost(nullptr);
     if (m_pWindowHost) {
         SetUIWindowHost(nullptr);
         CBxDocTemplate::InstallFilePrompts(nullptr, nullptr, nullptr);
         SetWizardHost(CWizardHost());
-        SetUIPromptHost(nullptr);
+        SetProjectPrompts(nullptr);
         m_pWindowHost.reset();
     }
     m_pMainFrame = nullptr;
@@ -318,6 +340,8 @@ int CTolvaApp::ExitInstance()
 
 BOOL CTolvaApp::OnCmdMsg(UINT nID, int nCode, void *pExtra, AFX_CMDHANDLERINFO *pHandlerInfo)
 {
+    if (m_pProject && m_pProject->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
     return CBxApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -343,6 +367,26 @@ void CTolvaApp::OnTasksRunWizard()
 void CTolvaApp::OnWindowCloseAll()
 {
     CloseAllDocuments(FALSE);
+}
+
+void CTolvaApp::CreateProject()
+{
+    if (m_pProject)
+        return;
+    m_pProject = new CProject;
+    m_pProject->SetUndoRing(&m_undoRing);
+    // The files of the four kinds go to it.
+    for (CBxDocTemplate *pTemplate : {m_pJournalTemplate, m_pSnapshotTemplate, m_pVanTemplate, m_pRuleSetTemplate}) {
+        if (pTemplate)
+            pTemplate->SetProject(m_pProject);
+    }
+}
+
+void CTolvaApp::DeleteProject()
+{
+    delete m_pProject;
+    m_pProject = nullptr;
+    m_pThisMachine = nullptr;
 }
 
 void CTolvaApp::ReadSettings()
@@ -383,8 +427,11 @@ BOOL CTolvaApp::InitSubsystems()
     // The disk snapshot carries Orbelin's folder as a branch.
     CDiskTreeType::SetStartupManagerFolder(m_strStartupManagerFolder);
 
-    // 5. This computer and its identity.
-    delete m_pThisMachine;
+    // 5. This computer and its identity. The project is this computer's
+    //    first and holds it for good: a set-up run again starts a new one.
+    if (m_pThisMachine)
+        DeleteProject();
+    CreateProject();
     m_pThisMachine = new CMachine;
     if (!m_pThisMachine->LoadIdentity()) {
         delete m_pThisMachine;
@@ -395,18 +442,30 @@ BOOL CTolvaApp::InitSubsystems()
     for (const auto &entry : m_treeTypes) {
         if (!entry.pType->InitMachine(m_pThisMachine)) {
             AfxMessageBox("Error initializing tree manager. Please re-install Tovanel.", MB_OK);
+            delete m_pThisMachine;
+            m_pThisMachine = nullptr;
             return FALSE;
         }
     }
-    // 7. This computer joins the project, which owns it from then on. Until
-    //    the program has a project, the application keeps it and deletes it
-    //    in ExitInstance.
+    // 7. This computer joins the project, which owns it from then on; the
+    //    project's rule set is the default one of the program's folder.
+    m_pProject->AddMachine(m_pThisMachine);
+    m_pProject->GetRuleSetRef().SetBase(GetDefaultRuleSetListPath());
 
     // 8. The undo ring.
     m_undoRing.SetFolder(GetProgramFilePath("Logs", ""));
     m_undoRing.SetPrefix("Undo");
     m_undoRing.SetExtension(GetDocExtension(docVan));
     m_undoRing.Scan();
+    // The fill, unload and undo keep their logs and undo vans there, and
+    // an unload registers the start-up manager to start with Windows.
+    CTaskEnvironment environment;
+    environment.strLogsFolder = GetProgramFilePath("Logs", "");
+    environment.strJournalExtension = GetDocExtension(docJournal);
+    environment.pUndoRing = &m_undoRing;
+    environment.strStartupManagerExe = m_strStartupManagerExe;
+    environment.pfnRestart = RestartWindows;
+    SetTaskEnvironment(environment);
 
     // 9. The parallel ports (their number does not matter here). When the
     //    port driver cannot be reached the list has said so, and the

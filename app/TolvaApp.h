@@ -61,6 +61,10 @@ public:
 
     // The engine set-up; FALSE ends the program (its message was shown).
     BOOL InitSubsystems();
+    // The project, made at start-up before the main frame; deleting it
+    // deletes its tasks and computers, this computer too.
+    void CreateProject();
+    void DeleteProject();
     // The disk, registry and INI tree types, with their titles (set-up step 1).
     void RegisterTreeTypes();
     void WriteBuiltinRuleSet(UINT nID);
@@ -113,6 +117,7 @@ public:
     CBxDocTemplate *m_pRuleSetTemplate;
     CBxDocTemplate *GetTemplate(DocKind kind) const;
     CProject *m_pProject;
+    // Owned by the project (set-up step 7).
     CMachine *m_pThisMachine;
     CMainFrame *m_pMainFrame;
     // The wizard while it runs.
@@ -121,6 +126,8 @@ public:
     CString m_strStartupManagerExe;
     CString m_strStartupManagerFolder;
     CFileNameRing m_undoRing;
+    // The tasks ask and report through the Control Center's dialogs.
+    CTolvaPrompts m_promptHost;
     // The parallel ports (found at set-up step 9).
     CParallelPortList m_portList;
     CTolvaCommandLineInfo m_cmdInfo;
@@ -142,7 +149,6 @@ protected:
     std::vector<TreeTypeEntry> m_treeTypes;
     std::unique_ptr<CControlCenterHost> m_pWindowHost;
     CTolvaWizardHost m_wizardHost;
-    CTolvaPrompts m_prompts;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,22 +1,20 @@
-// CTolvaPrompts: the program's answers to the engine's questions. The
-// tasks' dialogs are the Control Center's (the drive confirmation, the
-// wrong-computer warnings, the failure lists); the wizard is running while
-// the application's wizard runs.
+// CTolvaPrompts: the program's answers to the engine's and the project's
+// questions: the Control Center's dialogs for the tasks (its prompt host),
+// the wizard running while the application's wizard runs, and the project's
+// prompts, whose journal list file prompt is the journal template's.
 #pragma once
 
-#include "engine/snapshot/UIPromptHost.h"
+#include "app/controlcenter/CenterPromptHost.h"
+#include "app/controlcenter/ProjectPrompts.h"
 
 class CTolvaApp;
 
-class CTolvaPrompts : public CUIPromptHost {
+class CTolvaPrompts : public CCenterPromptHost, public CProjectPrompts {
 public:
     explicit CTolvaPrompts(CTolvaApp &app) : m_app(app) {}
 
-    int ConfirmDirectory(CTreeBranch *pOldDrive, CTreeRoot *pNewDiskRoot, CString &rNewDirectory,
-                         CString &rExistingDirectory) override;
-    BOOL ContinueOnWrongComputer(UINT nDialogId, const CMachine *pVanMachine) override;
-    void ShowFailureList(UINT nDialogId, CTask *pTask) override;
     BOOL IsWizardRunning() override;
+    BOOL PromptFileName(FileKind kind, BOOL bOpen, CString &path) override;
 
 private:
     CTolvaApp &m_app;

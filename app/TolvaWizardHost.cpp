@@ -3,7 +3,11 @@
 #include "app/controlcenter/BxDocTemplate.h"
 #include "app/controlcenter/TransferPrompts.h"
 
+#include "app/controlcenter/Project.h"
+#include "engine/journal/JournalTotals.h"
 #include "engine/snapshot/Machine.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskItemRoot.h"
 
 namespace {
 
@@ -39,7 +43,7 @@ BOOL CTolvaWizardHost::ExitWindowsWithPrivilege(UINT uFlags)
 
 BOOL CTolvaWizardHost::CanUndo()
 {
-    return FALSE;
+    return m_app.m_pProject && m_app.m_pProject->CanUndo();
 }
 
 CString CTolvaWizardHost::GetThisComputerName()
@@ -47,9 +51,21 @@ CString CTolvaWizardHost::GetThisComputerName()
     return m_app.m_pThisMachine ? m_app.m_pThisMachine->GetName() : CString();
 }
 
-BOOL CTolvaWizardHost::AddFillTotals(UINT, ULONGLONG &, ULONGLONG &, ULONGLONG &)
+BOOL CTolvaWizardHost::AddFillTotals(UINT nTreeType, ULONGLONG &bytes, ULONGLONG &leaves, ULONGLONG &trees)
 {
-    return FALSE;
+    CTask *pFill = m_app.m_pProject ? m_app.m_pProject->GetFillTask() : nullptr;
+    CTaskItemRoot *pRoot = pFill ? pFill->FindItemRoot(nTreeType) : nullptr;
+    if (!pRoot)
+        return FALSE;
+    JournalTotals totals;
+    totals.bytes = bytes;
+    totals.leaves = leaves;
+    totals.trees = trees;
+    pRoot->AddJournalTotals(totals);
+    bytes = totals.bytes;
+    leaves = totals.leaves;
+    trees = totals.trees;
+    return TRUE;
 }
 
 BOOL CTolvaWizardHost::BrowseNetwork(CWnd *pParent, CString &name, CString &address)

@@ -71,6 +71,7 @@ tov_make_computer() {
         fi
         rm -rf "$WINEPREFIX" "$HOME" "$TOV_COMPUTER_DIR/d"
         mkdir -p "$HOME" "$TOV_COMPUTER_DIR/d"
+        tov_make_user_folders
         wineboot -i >/dev/null 2>&1
         wineserver -w
         tov_install_wine_fonts
@@ -88,6 +89,21 @@ tov_make_computer() {
         touch "$TOV_COMPUTER_DIR/ready"
     ) 9>"$TOV_COMPUTER_DIR/lock"
     tov_start_session
+}
+
+# The user's folders, each a folder of its own. Wine links a shell folder to
+# the user's folder of that kind (user-dirs.dirs) or, without one, to $HOME
+# itself: Desktop, Documents and Templates would be one folder, and a
+# migration would see every document three times.
+tov_make_user_folders() {
+    local d
+    mkdir -p "$HOME/.config"
+    : >"$HOME/.config/user-dirs.dirs"
+    for d in DESKTOP:Desktop DOCUMENTS:Documents DOWNLOAD:Downloads MUSIC:Music PICTURES:Pictures \
+             VIDEOS:Videos TEMPLATES:Templates; do
+        mkdir -p "$HOME/${d#*:}"
+        echo "XDG_${d%%:*}_DIR=\"\$HOME/${d#*:}\"" >>"$HOME/.config/user-dirs.dirs"
+    done
 }
 
 # Wine's own fonts (Marlett draws the caption buttons, Tahoma and MS Sans

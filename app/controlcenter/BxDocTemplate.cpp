@@ -4,6 +4,7 @@
 #include "app/controlcenter/LeftView.h"
 #include "app/controlcenter/LogDoc.h"
 #include "app/controlcenter/LogView.h"
+#include "app/controlcenter/Project.h"
 #include "app/controlcenter/RuleSetFilePrompt.h"
 #include "app/controlcenter/SimpleFrame.h"
 #include "app/controlcenter/TolvaDoc.h"
@@ -15,7 +16,7 @@ IMPLEMENT_DYNAMIC(CBxDocTemplate, CMultiDocTemplate)
 
 CBxDocTemplate::CBxDocTemplate(UINT nIDResource, CRuntimeClass *pDocClass, CRuntimeClass *pFrameClass,
                                CRuntimeClass *pViewClass)
-    : CMultiDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass)
+    : CMultiDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass), m_pProject(nullptr)
 {
 }
 
@@ -124,8 +125,10 @@ CLstDocTemplate::CLstDocTemplate()
 {
 }
 
-CDocument *CLstDocTemplate::OpenDocumentFile(LPCSTR, BOOL)
+CDocument *CLstDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL)
 {
+    if (m_pProject)
+        m_pProject->LoadJournalFile(lpszPathName);
     return nullptr;
 }
 
@@ -134,8 +137,10 @@ CMssDocTemplate::CMssDocTemplate()
 {
 }
 
-CDocument *CMssDocTemplate::OpenDocumentFile(LPCSTR, BOOL)
+CDocument *CMssDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL)
 {
+    if (m_pProject)
+        m_pProject->AddMachineFromFile(lpszPathName);
     return nullptr;
 }
 
@@ -149,8 +154,9 @@ CDocument *CVanDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL)
     // The path is an insert: a "%1" in a file name stays as it is.
     CString question;
     question.FormatMessage(IDS_CONFIRM_UNLOAD_VAN, lpszPathName);
-    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return nullptr;
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES && m_pProject &&
+        m_pProject->UnloadVanFromFile(lpszPathName))
+        m_pProject->ReportUnloadResult();
     return nullptr;
 }
 
@@ -159,7 +165,9 @@ CRulDocTemplate::CRulDocTemplate()
 {
 }
 
-CDocument *CRulDocTemplate::OpenDocumentFile(LPCSTR, BOOL)
+CDocument *CRulDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL)
 {
+    if (m_pProject)
+        m_pProject->OpenRuleSet(lpszPathName);
     return nullptr;
 }

@@ -12,6 +12,7 @@
 
 class CChangeList;
 class CNVTree;
+class CProject;
 class CTaskItemRoot;
 class CTreeBranch;
 class CTreeRoot;
@@ -23,6 +24,9 @@ class CBxDocTemplate : public CMultiDocTemplate {
 public:
     CBxDocTemplate(UINT nIDResource, CRuntimeClass *pDocClass, CRuntimeClass *pFrameClass,
                    CRuntimeClass *pViewClass);
+
+    // The project that takes the files of this template's kind.
+    void SetProject(CProject *pProject) { m_pProject = pProject; }
 
     // The file dialog with this template's filter, starting from rPath;
     // TRUE with the chosen path.
@@ -55,6 +59,8 @@ protected:
     template <class Doc, class Init>
     CDocument *OpenWindow(Init init, LPCSTR lpszTitle);
     BOOL PromptFileName(CString &rPath, UINT nIDSTitle, DWORD dwFlags, BOOL bOpen);
+
+    CProject *m_pProject;
 };
 
 // The four kinds, in the order the program registers them.

@@ -33,7 +33,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, SECMDIFrameWnd)
     ON_COMMAND(ID_CONTEXT_HELP, CMDIFrameWnd::OnContextHelp)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() : m_nOpenMenus(0), m_nPollTimer(0) {}
+CMainFrame::CMainFrame() : m_nOpenMenus(0), m_nPollTimer(0), m_pProject(nullptr) {}
 
 CMainFrame::~CMainFrame() {}
 

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+class CProject;
+
 class CMainFrame : public SECMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 public:
@@ -24,6 +26,9 @@ public:
 
     // The window class the frame is made with (the application registers it).
     static void SetWindowClass(LPCSTR lpszClassName);
+    // The project its pane shows, given before the frame is made.
+    void SetProject(CProject *pProject) { m_pProject = pProject; }
+    CProject *GetProject() const { return m_pProject; }
 
     BOOL PreCreateWindow(CREATESTRUCTA &cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void *pExtra, AFX_CMDHANDLERINFO *pHandlerInfo) override;
@@ -62,6 +67,7 @@ protected:
     int m_nOpenMenus;
     UINT_PTR m_nPollTimer;
     std::function<void()> m_pfnPoll;
+    CProject *m_pProject;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,8 +1,11 @@
 #include "app/controlcenter/ProjectTree.h"
 #include "app/controlcenter/ControlCenterRes.h"
 #include "app/controlcenter/MainFrame.h"
+#include "app/controlcenter/Project.h"
 
+#include "engine/snapshot/Machine.h"
 #include "engine/snapshot/UIRoot.h"
+#include "engine/tasks/Task.h"
 
 IMPLEMENT_DYNAMIC(CProjectTree, SECTreeCtrl)
 
@@ -20,7 +23,7 @@ BEGIN_MESSAGE_MAP(CProjectTree, SECTreeCtrl)
     ON_NOTIFY_REFLECT(NM_RETURN, OnReturn)
 END_MESSAGE_MAP()
 
-CProjectTree::CProjectTree() {}
+CProjectTree::CProjectTree() : m_pProject(nullptr) {}
 
 CProjectTree::~CProjectTree() {}
 
@@ -37,11 +40,19 @@ int CProjectTree::OnCreate(LPCREATESTRUCTA lpcs)
     ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
     if (m_images.Create(IDB_PROJECT_ITEMS, 16, 1, kMagenta))
         SetImageList(&m_images, TVSIL_NORMAL);
+    // The project's pane from now on: its rows come at once.
+    CMainFrame *pFrame = CMainFrame::Of(this);
+    m_pProject = pFrame ? pFrame->GetProject() : nullptr;
+    if (m_pProject)
+        m_pProject->SetPane(this);
     return 0;
 }
 
 void CProjectTree::OnDestroy()
 {
+    if (m_pProject && m_pProject->GetPane() == this)
+        m_pProject->SetPane(nullptr);
+    m_pProject = nullptr;
     ForgetRows(TVI_ROOT);
     SECTreeCtrl::OnDestroy();
 }
@@ -96,6 +107,70 @@ void CProjectTree::RemoveNode(CUIRoot *pItem)
         return;
     ForgetRows(hItem);
     DeleteItem(hItem);
+}
+
+void CProjectTree::Rebuild()
+{
+    RemoveAllNodes();
+    if (!m_pProject)
+        return;
+    for (CMachine *pMachine : m_pProject->GetMachines())
+        InsertNode(pMachine);
+    for (CTask *pTask : {m_pProject->GetFillTask(), m_pProject->GetUnloadTask(), m_pProject->GetUndoTask()}) {
+        if (pTask)
+            InsertNode(pTask);
+    }
+    Refresh();
+}
+
+void CProjectTree::InsertMachine(CMachine *pMachine)
+{
+    // Right after the computer before it in the project's list.
+    HTREEITEM hAfter = TVI_FIRST;
+    if (m_pProject) {
+        for (CMachine *pOther : m_pProject->GetMachines()) {
+            if (pOther == pMachine)
+                break;
+            if (pOther->m_hTreeItem)
+                hAfter = pOther->m_hTreeItem;
+        }
+    }
+    InsertNode(pMachine, TVI_ROOT, hAfter);
+    Refresh();
+}
+
+void CProjectTree::InsertTask(CTask *pTask)
+{
+    // After the computers, then after the fill, unload and undo tasks that
+    // come before it.
+    HTREEITEM hAfter = TVI_FIRST;
+    if (m_pProject) {
+        for (CMachine *pMachine : m_pProject->GetMachines()) {
+            if (pMachine->m_hTreeItem)
+                hAfter = pMachine->m_hTreeItem;
+        }
+        for (CTask *pOther : {m_pProject->GetFillTask(), m_pProject->GetUnloadTask(), m_pProject->GetUndoTask()}) {
+            if (pOther == pTask)
+                break;
+            if (pOther && pOther->m_hTreeItem)
+                hAfter = pOther->m_hTreeItem;
+        }
+    }
+    InsertNode(pTask, TVI_ROOT, hAfter);
+    Refresh();
+}
+
+void CProjectTree::UpdateNodeText(CUIRoot *pItem)
+{
+    UpdateItemText(pItem);
+    // A task's name holds its two computers' names.
+    CMachine *pMachine = dynamic_cast<CMachine *>(pItem);
+    if (!m_pProject || !pMachine)
+        return;
+    for (CTask *pTask : {m_pProject->GetFillTask(), m_pProject->GetUnloadTask(), m_pProject->GetUndoTask()}) {
+        if (pTask && CProject::TaskUsesMachine(pTask, pMachine))
+            UpdateItemText(pTask);
+    }
 }
 
 void CProjectTree::RemoveAllNodes()

@@ -50,6 +50,7 @@ void CWizPageProgress::DoDataExchange(CDataExchange *pDX)
 void CWizPageProgress::SetActionText(LPCSTR lpszText)
 {
     SetPercent(0);
+    m_strAction = lpszText;
     if (HasWindow())
         m_action.SetWindowText(lpszText);
     RequestPump();

@@ -36,6 +36,8 @@ public:
     void EnableProgressControls(BOOL bEnable);
     BOOL IsRunning() const { return m_bRunning; }
 
+    // The action line as last set.
+    const CString &GetActionText() const { return m_strAction; }
     const CString &GetHeadingText() const { return m_strHeading; }
     const CString &GetReadyText() const { return m_strReady; }
     const CString &GetRunningText() const { return m_strRunning; }
@@ -62,5 +64,6 @@ protected:
     CString m_strHeading;
     CString m_strRunning;
     CString m_strReady;
+    CString m_strAction;
     BOOL m_bRunning;
 };

@@ -89,3 +89,9 @@ void CWizard::AppendReadyPage()
 {
     AddPage(&m_oldReady);
 }
+
+void CWizard::AppendFailedPage(CWizPageBase &failedPage)
+{
+    RemovePagesAfterActive();
+    AddPage(&failedPage);
+}

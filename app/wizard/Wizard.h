@@ -31,6 +31,8 @@ public:
     void AppendOldOrNewPages();
     void AppendMethodPages();
     void AppendReadyPage();
+    // A run that failed on the way: the failure page in place of the rest.
+    void AppendFailedPage(CWizPageBase &failedPage);
 
     // 0 old, 1 new, -1 not chosen yet.
     int GetComputer() const { return m_oldOrNew.m_nChoice; }

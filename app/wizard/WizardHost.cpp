@@ -1,5 +1,7 @@
 #include "app/wizard/WizardHost.h"
 
+#include "app/wizard/WizProjectTransfers.h"
+
 namespace {
 
 // What the wizard finds where the program installed nothing.
@@ -16,6 +18,7 @@ public:
 };
 
 CAbsentParts g_absent;
+CWizProjectTransfers g_projectTransfers;
 
 CWizardHost Complete(const CWizardHost &host)
 {
@@ -26,6 +29,8 @@ CWizardHost Complete(const CWizardHost &host)
         full.pNetworkList = &g_absent;
     if (!full.pApp)
         full.pApp = &g_absent;
+    if (!full.pTransfers)
+        full.pTransfers = &g_projectTransfers;
     return full;
 }
 

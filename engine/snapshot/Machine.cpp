@@ -1,4 +1,5 @@
 #include "engine/snapshot/Machine.h"
+#include "engine/snapshot/MachineHost.h"
 #include "engine/snapshot/TreeBranch.h"
 #include "engine/snapshot/TreeRoot.h"
 #include "engine/snapshot/TreeType.h"
@@ -37,7 +38,26 @@ BOOL SameText(const CString &a, const CString &b)
                     reinterpret_cast<const unsigned char *>(static_cast<LPCSTR>(b))) == 0;
 }
 
+CMachineHost *g_pMachineHost = nullptr;
+
 } // namespace
+
+CMachineHost *GetMachineHost()
+{
+    return g_pMachineHost;
+}
+
+CMachineHost *SetMachineHost(CMachineHost *pHost)
+{
+    CMachineHost *prev = g_pMachineHost;
+    g_pMachineHost = pHost;
+    return prev;
+}
+
+BEGIN_MESSAGE_MAP(CMachine, CUIRoot)
+    ON_COMMAND(ID_COMPUTER_DELETE, OnDeleteComputer)
+    ON_COMMAND(ID_COMPUTER_TAKE_SNAPSHOT, OnTakeSnapshot)
+END_MESSAGE_MAP()
 
 CMachine::CMachine() : m_bThisComputer(0), m_identity(GUID_NULL) {}
 
@@ -144,6 +164,35 @@ void CMachine::ShowProperties()
     if (m_bThisComputer && GetApp())
         GetApp()->WriteProfileString(kComputer, kFriendlyName, m_strName);
     host->UpdateItem(this);
+    if (CMachineHost *project = GetMachineHost())
+        project->UpdateItem(this);
+}
+
+void CMachine::OnDeleteComputer()
+{
+    if (m_bThisComputer) {
+        AfxMessageBox(IDS_COMPUTER_CANNOT_DELETE_THIS, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CMachineHost *project = GetMachineHost();
+    if (!project)
+        return;
+    if (project->IsMachineInUse(this)) {
+        AfxMessageBox(IDS_COMPUTER_IN_USE, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (HasOpenSnapshots()) {
+        if (AfxMessageBox(IDS_COMPUTER_SNAPSHOTS_OPEN, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        CloseSnapshots();
+    }
+    project->RemoveMachine(this);
+}
+
+void CMachine::OnTakeSnapshot()
+{
+    if (CMachineHost *project = GetMachineHost())
+        project->TakeSnapshot();
 }
 
 void CMachine::SerializeRecord(CArcArchive &ar)

@@ -54,6 +54,12 @@ public:
     BOOL HasOpenSnapshots() const;
     void CloseSnapshots();
 
+    // Delete Computer (32802): never this computer or one a task uses; open
+    // snapshot windows are closed first when the user agrees.
+    void OnDeleteComputer();
+    // Take Snapshot (32803): the project's command.
+    void OnTakeSnapshot();
+
     // Takes the root over.
     void AddTreeRoot(CTreeRoot *pRoot);
     CTreeRoot *FindTreeRoot(DWORD dwTypeId) const;
@@ -73,6 +79,8 @@ public:
 
 protected:
     std::vector<CTreeRoot *> m_roots;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 class CMachineArcHelper : public CArcHelper {

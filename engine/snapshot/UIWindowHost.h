@@ -34,7 +34,7 @@ public:
     virtual void ShowBranchProperties(CTreeBranch *pBranch) = 0;
     // The computer properties dialog on rName; TRUE on OK.
     virtual BOOL EditComputerProperties(CMachine *pMachine, CString &rName) { return FALSE; }
-    // The project pane shows the item's new name.
+    // The windows show the item's new name (the project tells its pane).
     virtual void UpdateItem(CUIRoot *pItem) {}
 
     // The tasks' items. A journal window over one built journal, or over

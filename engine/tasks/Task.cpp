@@ -89,11 +89,20 @@ void CTask::SetMachines(CMachine *pOld, CMachine *pNew)
 
 void CTask::RebindMachines()
 {
-    // The new computer is looked for among the others: the old one and it
-    // are two computers, even of one snapshot.
+    // The new computer is looked for among the others, unless its record
+    // is the old one's snapshot: an undo van names the new computer twice,
+    // and that is one computer, never a copy of it beside it.
     if (CTaskHost *host = GetTaskHost()) {
+        // Told apart by the records as read, before the old one is bound.
+        const BOOL oneRecord = m_bOwnsNew && m_pNewMachine && m_pNewMachine->IsSameSnapshot(m_pOldMachine);
         Rebind(*host, m_pOldMachine, m_bOwnsOld, nullptr);
-        Rebind(*host, m_pNewMachine, m_bOwnsNew, m_pOldMachine);
+        if (oneRecord) {
+            delete m_pNewMachine;
+            m_pNewMachine = m_pOldMachine;
+            m_bOwnsNew = FALSE;
+        } else {
+            Rebind(*host, m_pNewMachine, m_bOwnsNew, m_pOldMachine);
+        }
     }
     // Without a project the task keeps the computers it read.
 }

@@ -1,7 +1,12 @@
 // Tovanel.exe as the user starts it: the wizard by default and the end of
 // the program with it, the Control Center with /menu, one instance only,
-// the splash screen unless /nosplash, and a start with a hidden window.
+// the splash screen unless /nosplash, a start with a hidden window, and
+// files named on the command line, which go to the project and open no
+// window.
+#include "engine/snapshot/Machine.h"
+#include "tests/engine/tasks/TaskFixtures.h"
 #include "tests/support/GuiDriver.h"
+#include "tests/support/MessageBoxCapture.h"
 #include "tests/support/RemoteGui.h"
 #include "tests/support/TestSupport.h"
 
@@ -158,4 +163,73 @@ TEST(TovanelProgram, StartedHiddenTheWizardModeEnds)
     int seen = -1;
     EXPECT_EQ(0, program.WaitForExit(30000, &seen));
     EXPECT_EQ(0, seen);
+}
+
+namespace {
+
+HWND ProjectTree(HWND hFrame)
+{
+    HWND hPane = GetDlgItem(hFrame, 100);
+    return hPane ? GetDlgItem(hPane, 200) : nullptr;
+}
+
+// The document windows inside the frame's MDI client.
+int DocumentWindows(HWND hFrame)
+{
+    HWND hClient = FindWindowExA(hFrame, nullptr, "MDIClient", nullptr);
+    int n = 0;
+    for (HWND h = hClient ? GetWindow(hClient, GW_CHILD) : nullptr; h; h = GetWindow(h, GW_HWNDNEXT))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(TovanelProgram, ASnapshotOnTheCommandLineAddsItsComputerAndOpensNoWindow)
+{
+    tov::TempDir dir("C:\\");
+    const std::string qds = dir / "Old PC.qds";
+    {
+        tov::MessageBoxCapture boxes;
+        tasktest::ComputerBuilder b("OLD-PC", "ann", 7);
+        b.Root(tasktest::Disk(), "Disk").Top(1, "C:\\", "Drive C Root Directory").Items({"C:\\Docs\\a.txt=5"});
+        ASSERT_TRUE(b.Build()->StoreToFile(qds.c_str())) << boxes.LastText();
+    }
+    tov::RemoteProgram program;
+    // The document switches the wizard off, even after /wizard.
+    ASSERT_TRUE(program.Start(Exe() + " /wizard /nosplash \"" + qds + "\""));
+    HWND hFrame = program.WaitForWindow(kControlCenter);
+    ASSERT_NE(nullptr, hFrame);
+    std::vector<std::string> rows;
+    ASSERT_TRUE(tov::PumpUntil([&] {
+        rows = tov::RemoteTreeTexts(program.Process(), ProjectTree(hFrame));
+        return rows.size() == 2;
+    }, 20000)) << rows.size();
+    EXPECT_EQ("OLD-PC", rows[1]) << "after this computer";
+    EXPECT_EQ(0, DocumentWindows(hFrame));
+    EXPECT_EQ(nullptr, VisibleOfClass(program, "#32770"));
+    PostMessageA(hFrame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.WaitForExit());
+}
+
+TEST(TovanelProgram, AVanOnTheCommandLineAsksBeforeItIsUnloaded)
+{
+    tov::TempDir dir("C:\\");
+    const std::string qdv = dir / "to new.qdv";
+    ASSERT_TRUE(tov::WriteFileBytes(qdv, "not a van"));
+    tov::RemoteProgram program;
+    ASSERT_TRUE(program.Start(Exe() + " /nosplash \"" + qdv + "\""));
+    HWND hBox = WaitForClass(program, "#32770");
+    ASSERT_NE(nullptr, hBox);
+    EXPECT_TRUE(tov::HasChildText(hBox, "Are you sure you want to unload the moving van, " + qdv + "?"));
+    tov::ClickRemote(hBox, IDNO);
+    HWND hFrame = program.WaitForWindow(kControlCenter);
+    ASSERT_NE(nullptr, hFrame);
+    // No means nothing: no unload task in the pane, no message, no window.
+    std::vector<std::string> rows = tov::RemoteTreeTexts(program.Process(), ProjectTree(hFrame));
+    EXPECT_EQ(1u, rows.size());
+    EXPECT_EQ(nullptr, VisibleOfClass(program, "#32770"));
+    EXPECT_EQ(0, DocumentWindows(hFrame));
+    PostMessageA(hFrame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, program.WaitForExit());
 }

@@ -5,6 +5,7 @@
 
 #include "app/TolvaApp.h"
 #include "app/TolvaCommandLineInfo.h"
+#include "app/controlcenter/Project.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/rules/RuleFiles.h"
 #include "engine/snapshot/DiskTreeType.h"
@@ -147,14 +148,20 @@ TEST_F(AppFixture, SetUpCreatesMissingFoldersAndScansTheUndoRing)
     EXPECT_TRUE(app.m_undoRing.IsScanned());
     EXPECT_TRUE(app.m_undoRing.IsEmpty());
     EXPECT_EQ(app.m_folder + "Logs\\Undo0.qdv", app.m_undoRing.GetNextName().Str());
+    // Step 7: this computer is the project's first, and the project owns it.
+    ASSERT_NE(nullptr, app.m_pProject);
+    ASSERT_EQ(1u, app.m_pProject->GetMachineCount());
+    EXPECT_EQ(app.m_pThisMachine, app.m_pProject->GetThisMachine());
+    EXPECT_EQ(app.m_folder + "Rules\\Default.qdr", std::string(app.m_pProject->GetRuleSetRef().GetBase()));
 
     // A second start finds the ring as the unloads left it.
     ASSERT_TRUE(tov::WriteFileBytes(app.m_folder + "Logs\\Undo0.qdv", "van"));
     ASSERT_TRUE(tov::WriteFileBytes(app.m_folder + "Logs\\Undo1.qdv", "van"));
     ASSERT_TRUE(app.InitSubsystems());
     EXPECT_EQ(app.m_folder + "Logs\\Undo1.qdv", app.m_undoRing.GetNewestName().Str());
-    delete app.m_pThisMachine;
-    app.m_pThisMachine = nullptr;
+    EXPECT_EQ(1u, app.m_pProject->GetMachineCount()) << "a new project for the set-up run again";
+    EXPECT_TRUE(app.m_pProject->CanUndo());
+    app.DeleteProject();
     CoUninitialize();
 }
 
@@ -185,8 +192,7 @@ TEST_P(PortSetUp, FindsTheParallelPortsOrGoesOnWithout)
         EXPECT_EQ(2, app.m_portList.GetPortCount());
         EXPECT_EQ(0u, boxes.Count()) << boxes.LastText();
     }
-    delete app.m_pThisMachine;
-    app.m_pThisMachine = nullptr;
+    app.DeleteProject();
     CoUninitialize();
     SetEnvironmentVariableA("PORTIO_KEY", nullptr);
 }

@@ -184,6 +184,28 @@ std::string RemoteListView::Text(int row, int column) const
     return text;
 }
 
+std::vector<std::string> RemoteTreeTexts(HANDLE process, HWND hTree, HTREEITEM hParent)
+{
+    std::vector<std::string> texts;
+    RemoteBuffer buffer(process, sizeof(TVITEMA) + kTextMax);
+    HTREEITEM h = reinterpret_cast<HTREEITEM>(SendTo(
+        hTree, TVM_GETNEXTITEM, hParent == TVI_ROOT ? TVGN_ROOT : TVGN_CHILD, reinterpret_cast<LPARAM>(hParent)));
+    for (; h; h = reinterpret_cast<HTREEITEM>(SendTo(hTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(h)))) {
+        TVITEMA item = {};
+        item.mask = TVIF_TEXT;
+        item.hItem = h;
+        item.pszText = static_cast<LPSTR>(buffer.Address(sizeof item));
+        item.cchTextMax = kTextMax;
+        char text[kTextMax] = "";
+        if (!buffer.Write(&item, sizeof item) || !SendTo(hTree, TVM_GETITEMA, 0, buffer.Param()) ||
+            !buffer.Read(text, sizeof text, sizeof item))
+            return {"(unreadable)"};
+        text[kTextMax - 1] = '\0';
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 int RemoteListView::Image(int row) const
 {
     RemoteBuffer buffer(m_process, sizeof(LVITEMA));

@@ -90,6 +90,10 @@ private:
     HWND m_hList;
 };
 
+// The texts of a tree view's rows of another process below hParent (the
+// top rows by default), in row order.
+std::vector<std::string> RemoteTreeTexts(HANDLE process, HWND hTree, HTREEITEM hParent = TVI_ROOT);
+
 // The texts of a tab control of another process.
 std::vector<std::string> RemoteTabTexts(HANDLE process, HWND hTab);
 

@@ -1,10 +1,12 @@
 // Sample data of the Control Center's window tests and pictures: an old
 // computer with a drive, a nested branch, folders, files (one of 5 GB) and
 // registry values (one without a name, one named from a control
-// character), and a moving journal of drive C: with entries of every
-// action and status.
+// character), a moving journal of drive C: with entries of every action
+// and status, and the project the test application offers its commands
+// to first, as Tovanel's application does.
 #pragma once
 
+#include "app/controlcenter/Project.h"
 #include "engine/journal/ChangeNodes.h"
 #include "engine/snapshot/Machine.h"
 #include "engine/snapshot/TreeBranch.h"
@@ -19,6 +21,12 @@
 #include <memory>
 
 namespace cctest {
+
+inline CProject *&RoutedProject()
+{
+    static CProject *project = nullptr;
+    return project;
+}
 
 inline std::unique_ptr<CMachine> OldComputer()
 {

@@ -46,6 +46,12 @@ public:
         AfxWinInit(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOW);
         InitApplication();
     }
+    BOOL OnCmdMsg(UINT nID, int nCode, void *pExtra, AFX_CMDHANDLERINFO *pHandlerInfo) override
+    {
+        CProject *pProject = cctest::RoutedProject();
+        return (pProject && pProject->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) ||
+               CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
 } theApp;
 
 // A project item with a command of its own, counting what reaches it.

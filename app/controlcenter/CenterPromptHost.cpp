@@ -1,0 +1,22 @@
+#include "app/controlcenter/CenterPromptHost.h"
+
+#include "app/controlcenter/CenterDialogsRes.h"
+#include "app/controlcenter/ConfirmBranchNameDialog.h"
+#include "app/controlcenter/FailureLogDialog.h"
+#include "app/controlcenter/WrongMachineDialog.h"
+
+int CCenterPromptHost::ConfirmDirectory(CTreeBranch *pOldDrive, CTreeRoot *pNewDiskRoot, CString &rNewDirectory,
+                                        CString &rExistingDirectory)
+{
+    return RunConfirmBranchNameDialog(pOldDrive, pNewDiskRoot, rNewDirectory, rExistingDirectory);
+}
+
+BOOL CCenterPromptHost::ContinueOnWrongComputer(UINT nDialogId, const CMachine *pVanMachine)
+{
+    return RunWrongMachineDialog(nDialogId, pVanMachine) == IDC_WRONG_CONTINUE;
+}
+
+void CCenterPromptHost::ShowFailureList(UINT nDialogId, CTask *pTask)
+{
+    RunFailureLogDialog(nDialogId, pTask);
+}
