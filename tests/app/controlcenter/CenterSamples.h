@@ -17,10 +17,25 @@
 
 #include "tests/engine/journal/JournalFixtures.h"
 #include "tests/engine/tasks/TaskFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace cctest {
+
+// A journal list file of a task of that tag between the two computers.
+inline std::string SaveTask(const tov::TempDir &dir, const char *file, DWORD tag, CMachine *pOld, CMachine *pNew)
+{
+    CTask task(tag);
+    task.SetName("Task %1 %2");
+    task.SetMachines(pOld, pNew);
+    const std::string path = dir / file;
+    EXPECT_TRUE(task.SaveJournal(path.c_str()));
+    return path;
+}
 
 inline CProject *&RoutedProject()
 {

@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+using cctest::SaveTask;
+
 namespace {
 
 CMachine *Pc(const char *friendly, const char *user, BYTE id)
@@ -46,16 +48,6 @@ CMachine *Pc(const char *friendly, const char *user, BYTE id)
     tasktest::ComputerBuilder b(friendly, user, id);
     b.Root(tasktest::Disk(), "Disk").Top(1, "C:\\", "Drive C Root Directory").Items({"C:\\Docs\\a.txt=5"});
     return b.Build().release();
-}
-
-std::string SaveTask(const tov::TempDir &dir, const char *file, DWORD tag, CMachine *pOld, CMachine *pNew)
-{
-    CTask task(tag);
-    task.SetName("Task %1 %2");
-    task.SetMachines(pOld, pNew);
-    const std::string path = dir / file;
-    EXPECT_TRUE(task.SaveJournal(path.c_str()));
-    return path;
 }
 
 class ProjectPaneTest : public ::testing::Test {
@@ -233,16 +225,7 @@ TEST(ProjectMenus, PrepareForMoveWithAnEditedRuleSetThenAJournalsProperties)
     } restore{prevHost, frame};
 
     // Edit/Rule Set: text files stay behind.
-    OnWindow("Rule Set - Default", [&](HWND h) {
-        TypeInCombo(h, IDC_RULESET_CATEGORY_EDIT, "<All>");
-        OnWindow("Add Rule", [&](HWND hRule) {
-            ::SetDlgItemTextA(hRule, IDC_RULE_DESCRIPTION, "Leave Text Files");
-            ::SetDlgItemTextA(hRule, IDC_RULE_NAME, "*.txt");
-            tov::ClickButton(hRule, IDOK);
-        });
-        Press(h, ID_RULESET_ADD);
-        tov::ClickButton(h, IDOK);
-    });
+    LeaveTextFilesIn("Rule Set - Default");
     frame->SendMessage(WM_COMMAND, ID_EDIT_RULE_SET);
     // Tasks/Prepare for Move: the first computer to the second.
     OnWindow("Prepare for Move", [&](HWND h) { tov::ClickButton(h, IDOK); });
