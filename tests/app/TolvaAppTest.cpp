@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/TolvaApp.h"
+#include "app/TolvaCommandLineInfo.h"
 #include "app/controlcenter/Project.h"
 #include "channels/network/Network.h"
 #include "channels/network/NetworkRes.h"
@@ -23,6 +24,7 @@
 #include <shlwapi.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -377,6 +379,85 @@ TEST_F(AppFixture, RestartEnablesTheShutdownPrivilegeAroundTheCall)
     EXPECT_TRUE(g_privilegeDuringExit);
     EXPECT_FALSE(ShutdownPrivilegeEnabled()) << "the previous state comes back";
     SetShutdownPrivilege(original);
+}
+
+// The title: the installed product title in wizard mode, "Tovanel Control
+// Center" in the Control Center, whose help file lies in the program folder.
+// The application takes the window title as its name, but its settings stay
+// under the "Tovanel" key.
+TEST_F(AppFixture, TheTitleRenamesTheApplicationButNotItsSettings)
+{
+    SetString(HKEY_LOCAL_MACHINE, "Tovanel", "Install", "Title", "Tovanel Deluxe");
+    SetDword(HKEY_LOCAL_MACHINE, "Tovanel", "Settings", "Broadcast Port", 4321);
+    struct {
+        BOOL wizard;
+        const char *appName;
+        const char *help;
+    } rows[] = {{TRUE, "Tovanel Deluxe", nullptr}, {FALSE, "Tovanel Control Center", "TovanelCC.hlp"}};
+    for (const auto &row : rows) {
+        TestApp &one = app;
+        one.m_cmdInfo.m_bWizardMode = row.wizard;
+        one.SettleTitle();
+        EXPECT_STREQ("Tovanel Deluxe", one.m_strTitle);
+        EXPECT_STREQ(row.appName, one.m_pszAppName);
+        EXPECT_STREQ(row.appName, AfxGetAppName()) << "the module state names it too";
+        EXPECT_STREQ("Tovanel", one.m_pszProfileName);
+        EXPECT_EQ(4321u, one.GetProfileInt("Settings", "Broadcast Port", 0)) << "the same key";
+        if (row.help) {
+            EXPECT_STREQ((dir.Path() + "\\" + row.help).c_str(), one.m_pszHelpFilePath);
+        }
+    }
+}
+
+// The command line: Tovanel's switches with "/" or "-" in any case, the
+// framework's switches and a document name, and the mode they settle.
+TEST(CommandLine, SwitchesAndDocumentsSettleTheMode)
+{
+    using Info = CCommandLineInfo;
+    struct Row {
+        std::vector<const char *> args;
+        BOOL wizard;
+        BOOL noSplash;
+        int command;
+        const char *file;
+        BOOL showSplash;
+    } rows[] = {
+        {{}, TRUE, FALSE, Info::FileNothing, "", TRUE},
+        {{"/menu"}, FALSE, FALSE, Info::FileNothing, "", TRUE},
+        {{"-MeNu"}, FALSE, FALSE, Info::FileNothing, "", TRUE},
+        {{"/MENU", "/wizard"}, TRUE, FALSE, Info::FileNothing, "", TRUE},
+        {{"-Wizard", "/menu"}, FALSE, FALSE, Info::FileNothing, "", TRUE},
+        {{"/nosplash"}, TRUE, TRUE, Info::FileNothing, "", TRUE},
+        {{"-NoSplash", "-menu"}, FALSE, TRUE, Info::FileNothing, "", TRUE},
+        // A document switches the wizard off, before or after /wizard.
+        {{"/wizard", "C:\\Old PC.qds"}, FALSE, FALSE, Info::FileOpen, "C:\\Old PC.qds", TRUE},
+        {{"C:\\Old PC.qds", "/wizard"}, FALSE, FALSE, Info::FileOpen, "C:\\Old PC.qds", TRUE},
+        {{"/nosplash", "D:\\van.qdv"}, FALSE, TRUE, Info::FileOpen, "D:\\van.qdv", TRUE},
+        // The framework's own switches.
+        {{"/dde"}, FALSE, FALSE, Info::FileDDE, "", FALSE},
+        {{"/p", "a.qdj"}, FALSE, FALSE, Info::FilePrint, "a.qdj", TRUE},
+        {{"/Embedding"}, TRUE, FALSE, Info::FileNothing, "", FALSE},
+        {{"/unregserver"}, FALSE, FALSE, Info::AppUnregister, "", TRUE},
+        // Not a switch of ours: the framework ignores it.
+        {{"/menus"}, TRUE, FALSE, Info::FileNothing, "", TRUE},
+        {{"menu"}, FALSE, FALSE, Info::FileOpen, "menu", TRUE},
+    };
+    for (const Row &row : rows) {
+        std::vector<const char *> argv = {"Tovanel.exe"};
+        argv.insert(argv.end(), row.args.begin(), row.args.end());
+        std::string line;
+        for (const char *a : row.args)
+            line += std::string(a) + " ";
+        CTolvaCommandLineInfo info;
+        info.m_strFileName = "";
+        AfxParseCommandLine(info, static_cast<int>(argv.size()), argv.data());
+        info.SettleMode();
+        EXPECT_EQ(row.wizard, info.m_bWizardMode) << line;
+        EXPECT_EQ(row.noSplash, info.m_bNoSplash) << line;
+        EXPECT_EQ(row.command, static_cast<int>(info.m_nShellCommand)) << line;
+        EXPECT_STREQ(row.file, info.m_strFileName) << line;
+        EXPECT_EQ(row.showSplash, info.m_bShowSplash) << line;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "channels/network/Network.h"
 
+#include "tests/app/controlcenter/CenterSamples.h"
 #include "tests/engine/tasks/TaskFixtures.h"
 
 #include "engine/rules/GlobalRuleSet.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 using namespace tasktest;
+
+using cctest::SaveTask;
 
 namespace {
 
@@ -142,17 +145,6 @@ std::string Names(const CProject &project)
     for (CMachine *m : project.GetMachines())
         all += (all.empty() ? "" : " ") + std::string(m->GetName());
     return all;
-}
-
-// A journal list file of a task of that tag between the two computers.
-std::string SaveTask(const tov::TempDir &dir, const char *file, DWORD tag, CMachine *pOld, CMachine *pNew)
-{
-    CTask task(tag);
-    task.SetName("Task %1 %2");
-    task.SetMachines(pOld, pNew);
-    const std::string path = dir / file;
-    EXPECT_TRUE(task.SaveJournal(path.c_str()));
-    return path;
 }
 
 // As a menu shows the command (one with a handler and no state of its own
