@@ -8,9 +8,12 @@
 #include "tests/support/GuiDriver.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/RemoteGui.h"
+#include "tests/support/ScriptedPeer.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <shlwapi.h>
 
 #include <string>
 
@@ -57,8 +60,14 @@ HWND AnyOfClass(const tov::RemoteProgram &program, const char *cls)
     return nullptr;
 }
 
+// The program listens for the other computer: on a port of this start's own,
+// as other tests on this machine send their discovery messages to the
+// default one.
 std::string Exe()
 {
+    DWORD port = tov::FreeUdpPort();
+    SHSetValueA(HKEY_LOCAL_MACHINE, "Software\\Bexolt\\Tovanel\\Settings", "Broadcast Port", REG_DWORD, &port,
+                sizeof port);
     return "\"" + tov::ProgramFolder() + "\\Tovanel.exe\"";
 }
 
@@ -113,7 +122,8 @@ TEST(TovanelProgram, TheControlCenterRunsTheWizardFromItsMenu)
         ASSERT_NE(nullptr, hSheet) << run;
         EXPECT_FALSE(IsWindowEnabled(hFrame)) << "the wizard is modal";
         tov::ClickRemote(hSheet, IDCANCEL);
-        EXPECT_TRUE(tov::PumpUntil([&] { return VisibleOfClass(program, "#32770") == nullptr; }, 10000));
+        EXPECT_TRUE(tov::PumpUntil([&] { return VisibleOfClass(program, "#32770") == nullptr; }, 10000))
+            << tov::WindowText(VisibleOfClass(program, "#32770"));
         EXPECT_TRUE(IsWindowVisible(hFrame));
         EXPECT_TRUE(tov::PumpUntil([&] { return IsWindowEnabled(hFrame) != FALSE; }, 5000));
     }

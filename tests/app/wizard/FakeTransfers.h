@@ -60,7 +60,7 @@ public:
     BOOL StoreThisComputerToFile(LPCSTR p) override { return Call("StoreThisComputerToFile", p), store; }
     BOOL StoreThisComputerToSocket(CDataSocket *s) override { return Call("StoreThisComputerToSocket", "", s), store; }
     BOOL StoreThisComputerToPort(CParallelPort *p) override { return Call("StoreThisComputerToPort", "", p), store; }
-    BOOL CanUnloadVan() override { return Call("CanUnloadVan"), canUnload; }
+    BOOL CanUnloadVan() override { return canUnload; }
     BOOL UnloadVanFromFile(LPCSTR p) override { return Call("UnloadVanFromFile", p), unload; }
     BOOL UnloadVanFromSocket(CDataSocket *s) override { return Call("UnloadVanFromSocket", "", s), unload; }
     BOOL UnloadVanFromPort(CParallelPort *p) override { return Call("UnloadVanFromPort", "", p), unload; }

@@ -204,7 +204,7 @@ public:
 class TestNNPage : public CWizNNInProgress {
 public:
     bool openData = true;
-    int dataOpened = 0, dataDeleted = 0, dataClosed = 0;
+    int dataOpened = 0, dataDeleted = 0, dataClosed = 0, dataRefused = 0;
     std::vector<BOOL> dataEnds;
     CDataSocket *GetData() const { return m_pDataSocket; }
 
@@ -217,6 +217,7 @@ protected:
         m_pDataSocket = new TrackedSocket(dataDeleted, dataClosed);
         return TRUE;
     }
+    void RefuseCommandData() override { ++dataRefused; }
     BOOL CloseCommandData(BOOL bSucceeded) override
     {
         dataEnds.push_back(bSucceeded);
@@ -411,6 +412,24 @@ TEST_F(NetworkPageTest, AFailedUnloadLeadsToTheFailurePage)
     });
     EXPECT_EQ(m_page.dataEnds.back(), FALSE);
     EXPECT_EQ(std::count(m_transfers.calls.begin(), m_transfers.calls.end(), "ReportUnloadResult"), 0);
+}
+
+TEST_F(NetworkPageTest, AVanIsRefusedBeforeItComesWhileTheProjectHoldsAnUnloadTask)
+{
+    CWizard w("Tovanel");
+    tov::RunSheet(w, [&] {
+        SnapshotTaken(w);
+        Connect(1, kOldComputer);
+        m_transfers.canUnload = false;
+        const int opened = m_page.dataOpened;
+        ASSERT_TRUE(m_page.OnCommand('U'));
+        EXPECT_EQ(m_page.dataRefused, 1);
+        EXPECT_EQ(m_page.dataOpened, opened) << "no data connection for a refused van";
+        EXPECT_EQ(Action(m_page), "Move failed");
+        EXPECT_TRUE(m_page.HasFailed());
+        EXPECT_TRUE(tov::WaitActive(w, &w.m_nFailed));
+    });
+    EXPECT_EQ(std::count(m_transfers.calls.begin(), m_transfers.calls.end(), "UnloadVanFromSocket"), 0);
 }
 
 TEST_F(NetworkPageTest, TheOldComputerClosingReleasesTheConnectionAndThePageServesAgain)
@@ -628,6 +647,27 @@ TEST_F(WizardProgressTest, TheCableServingLoop)
         }
     });
     EXPECT_EQ(m_boxes.Boxes().size(), 0u);
+}
+
+TEST_F(WizardProgressTest, TheCableRefusesAVanWhileTheProjectHoldsAnUnloadTask)
+{
+    const Step T = {'T', 0}, U = {'U', 0};
+    CWizard w("Tovanel");
+    CWizNPInProgress &page = w.m_npProgress;
+    tov::RunSheet(w, [&] {
+        w.m_portQuery.m_nPort = 0;
+        tov::AppendComputerPages(w, 1);
+        w.AddPage(&page);
+        ASSERT_TRUE(tov::ShowPage(w, &page));
+        m_transfers.canUnload = false;
+        ScriptedLine line(page, {T, U});
+        EXPECT_FALSE(page.ServeLine(line));
+        EXPECT_EQ(line.log, (std::vector<std::string>{"wait: Waiting to take snapshot", "T", "Y",
+                                                      "wait: Waiting to unload van", "U", "N"}));
+        EXPECT_EQ(Action(page), "Move failed");
+        EXPECT_TRUE(page.HasFailed());
+    });
+    EXPECT_EQ(std::count(m_transfers.calls.begin(), m_transfers.calls.end(), "UnloadVanFromPort"), 0);
 }
 
 TEST_F(WizardProgressTest, TheCablePageWithoutItsPortStays)
