@@ -1,7 +1,15 @@
 #include "app/TolvaApp.h"
 
+#include "app/controlcenter/AboutDialog.h"
+#include "app/controlcenter/BxDocTemplate.h"
+#include "app/controlcenter/ControlCenterHost.h"
+#include "app/controlcenter/ControlCenterRes.h"
+#include "app/controlcenter/MainFrame.h"
 #include "app/controlcenter/Project.h"
 #include "app/controlcenter/progress/WaitDialog.h"
+#include "channels/network/Network.h"
+#include "app/wizard/Wizard.h"
+#include "platform/pictures/SplashWnd.h"
 #include "common/SystemCalls.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/archive/SpanFile.h"
@@ -91,16 +99,19 @@ void PauseProgressWhileWaiting(BOOL bWaiting)
     }
 }
 
-LRESULT CALLBACK PlaceholderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wp, lp);
-}
+const char kMutexName[] = "Tovanel1";
+const char kControlCenterHelp[] = "TovanelCC.hlp";
+const UINT kSplashMs = 3000;
 
 } // namespace
+
+BEGIN_MESSAGE_MAP(CTolvaApp, CBxApp)
+    ON_COMMAND(ID_TASKS_RUN_WIZARD, OnTasksRunWizard)
+    ON_COMMAND(ID_WINDOW_CLOSE_ALL, OnWindowCloseAll)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+END_MESSAGE_MAP()
 
 const UINT CTolvaApp::kBuiltinRuleSets[14] = {
     IDS_RULESET_BASE,      IDS_RULESET_COMPNOSYS,     IDS_RULESET_COMPSYS,   IDS_RULESET_DESKTOP,
@@ -128,8 +139,9 @@ CTolvaApp *GetTolvaApp()
 CTolvaApp::CTolvaApp()
     : m_dwMaxFileSize(kDefaultMaxFileSize), m_dwBroadcastPort(kDefaultBroadcastPort), m_dwCommandPort(0),
       m_dwDataPort(0), m_pJournalTemplate(nullptr), m_pSnapshotTemplate(nullptr), m_pVanTemplate(nullptr),
-      m_pRuleSetTemplate(nullptr), m_pProject(nullptr), m_pThisMachine(nullptr), m_strWindowClass("TovanelApp"),
-      m_hPlaceholderWnd(nullptr)
+      m_pRuleSetTemplate(nullptr), m_pProject(nullptr), m_pThisMachine(nullptr), m_pMainFrame(nullptr),
+      m_pWizard(nullptr), m_strWindowClass("TovanelApp"), m_promptHost(*this), m_pNetwork(nullptr), m_pSplash(nullptr),
+      m_bClassRegistered(FALSE), m_wizardHost(*this)
 {
     CParallelPortList::SetApplicationList(&m_portList);
 }
@@ -138,10 +150,13 @@ CTolvaApp::~CTolvaApp() = default;
 
 BOOL CTolvaApp::InitInstance()
 {
-    // The rest of the start-up (single instance, window class, command line,
-    // splash, document templates, project, main frame) comes with the Control
-    // Center; the engine's set-up runs after the main window exists.
-    // The engine reaches the tree servers through COM.
+    // 1.-3. One instance: a second start raises the first and ends.
+    ::CreateMutexA(nullptr, FALSE, kMutexName);
+    if (!ActivatePreviousInstance())
+        return FALSE;
+    if (!RegisterWindowClass())
+        return FALSE;
+    // 4. The engine reaches the tree servers through COM.
     if (!AfxOleInit()) {
         AfxMessageBox(IDP_OLE_INIT_FAILED);
         return FALSE;
@@ -149,44 +164,210 @@ BOOL CTolvaApp::InitInstance()
     CWaitDialog::InstallAsWaitFactory();
     SetUIPromptHost(&m_promptHost);
     CSpanFile::SetWaitHook(PauseProgressWhileWaiting);
+    // 5., 6. The settings.
+    Enable3dControls();
     SetRegistryKey("Bexolt");
     LoadStdProfileSettings(0);
     if (!CBxApp::InitInstance())
         return FALSE;
-    m_strTitle = GetProfileString(kInstall, "Title", m_pszAppName);
+    // 7. The command line settles the mode.
+    ParseCommandLine(m_cmdInfo);
+    m_cmdInfo.SettleMode();
+    CAboutDialog::s_bWizardMode = m_cmdInfo.m_bWizardMode;
+    // 8., 9.
+    SettleTitle();
+    if (m_cmdInfo.m_bShowSplash && !m_cmdInfo.m_bNoSplash)
+        CSplashWnd::Start(IDB_SPLASH, kSplashMs, &m_pSplash);
+    // 10.-12.
+    AddDocTemplates();
     CreateProject();
-    if (!CreatePlaceholderMainWindow())
+    if (!CreateMainFrame())
         return FALSE;
+    // 13. The engine; its failure has shown its message.
     if (!InitSubsystems())
         return FALSE;
-    ShowWindow(m_hPlaceholderWnd, m_nCmdShow);
-    UpdateWindow(m_hPlaceholderWnd);
-    return TRUE;
+    // 14.-17.
+    if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
+        return TRUE;
+    BOOL bOpenFile = m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen;
+    if (!bOpenFile && !ProcessShellCommand(m_cmdInfo))
+        return FALSE;
+    m_pMainWnd->ShowWindow(m_cmdInfo.m_bWizardMode ? SW_HIDE : m_nCmdShow);
+    m_pMainWnd->UpdateWindow();
+    if (bOpenFile) {
+        // The file goes to the project; no window opens for it.
+        ProcessShellCommand(m_cmdInfo);
+        return TRUE;
+    }
+    if (!m_cmdInfo.m_bWizardMode)
+        return TRUE;
+    // 18. The wizard, and the program ends when it closes. Started hidden,
+    //     the program ends at once: it would otherwise stay, invisible,
+    //     answering the network.
+    if (m_nCmdShow == SW_HIDE)
+        return FALSE;
+    HICON hIcon = ::LoadIconA(m_hInstance, MAKEINTRESOURCEA(IDI_WIZARD));
+    m_pMainWnd->SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hIcon));
+    m_pMainWnd->SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(hIcon));
+    WaitForSplash();
+    OnTasksRunWizard();
+    return FALSE;
 }
 
-BOOL CTolvaApp::CreatePlaceholderMainWindow()
+BOOL CTolvaApp::ActivatePreviousInstance()
+{
+    HWND hWnd = ::FindWindowA(m_strWindowClass, nullptr);
+    if (!hWnd)
+        return TRUE;
+    if (::IsIconic(hWnd))
+        ::ShowWindow(hWnd, SW_RESTORE);
+    ::SetForegroundWindow(::GetLastActivePopup(hWnd));
+    return FALSE;
+}
+
+BOOL CTolvaApp::RegisterWindowClass()
 {
     WNDCLASSA wc = {};
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = PlaceholderProc;
+    wc.lpfnWndProc = ::DefWindowProcA;
     wc.hInstance = m_hInstance;
-    wc.hIcon = LoadIconA(m_hInstance, MAKEINTRESOURCEA(128));
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "TovanelPlaceholder";
-    RegisterClassA(&wc);
-    m_hPlaceholderWnd = CreateWindowA(wc.lpszClassName, m_strTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                      CW_USEDEFAULT, 640, 480, nullptr, nullptr, m_hInstance, nullptr);
-    return m_hPlaceholderWnd != nullptr;
+    wc.hIcon = ::LoadIconA(m_hInstance, MAKEINTRESOURCEA(IDR_MAINFRAME));
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = m_strWindowClass;
+    if (!::RegisterClassA(&wc))
+        return FALSE;
+    m_bClassRegistered = TRUE;
+    return TRUE;
+}
+
+void CTolvaApp::SettleTitle()
+{
+    m_strTitle = GetProfileString(kInstall, "Title", m_pszAppName);
+    CString windowTitle = m_strTitle;
+    if (!m_cmdInfo.m_bWizardMode) {
+        windowTitle.LoadString(IDR_MAINFRAME);
+        SetHelpFilePath(GetProgramFilePath("", kControlCenterHelp));
+    }
+    if (lstrcmpA(windowTitle, m_pszAppName ? m_pszAppName : "") != 0)
+        SetAppName(windowTitle);
+}
+
+void CTolvaApp::WaitForSplash()
+{
+    DWORD dwStart = SystemCalls().GetTickCount();
+    while (CSplashWnd::Get(&m_pSplash)) {
+        if (SystemCalls().GetTickCount() - dwStart > kSplashMs) {
+            CSplashWnd::Close(&m_pSplash);
+            break;
+        }
+        ::Sleep(0);
+    }
+}
+
+void CTolvaApp::AddDocTemplates()
+{
+    m_pJournalTemplate = new CLstDocTemplate;
+    AddDocTemplate(m_pJournalTemplate);
+    m_pSnapshotTemplate = new CMssDocTemplate;
+    AddDocTemplate(m_pSnapshotTemplate);
+    m_pVanTemplate = new CVanDocTemplate;
+    AddDocTemplate(m_pVanTemplate);
+    m_pRuleSetTemplate = new CRulDocTemplate;
+    AddDocTemplate(m_pRuleSetTemplate);
+    // The engine's items open their windows through the templates, and the
+    // wizard asks for its files through them.
+    m_pWindowHost = std::make_unique<CControlCenterHost>(m_pSnapshotTemplate, m_pJournalTemplate);
+    SetUIWindowHost(m_pWindowHost.get());
+    CBxDocTemplate::InstallFilePrompts(m_pSnapshotTemplate, m_pVanTemplate, m_pRuleSetTemplate);
+    SetWizardHost(m_wizardHost.Host());
+    SetProjectPrompts(&m_promptHost);
+}
+
+BOOL CTolvaApp::CreateMainFrame()
+{
+    CMainFrame::SetWindowClass(m_strWindowClass);
+    CMainFrame *pFrame = new CMainFrame;
+    pFrame->SetProject(m_pProject);
+    // A frame that could not be made is gone.
+    if (!pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+        return FALSE;
+    m_pMainFrame = pFrame;
+    m_pMainWnd = pFrame;
+    pFrame->DragAcceptFiles();
+    EnableShellOpen();
+    return TRUE;
+}
+
+CBxDocTemplate *CTolvaApp::GetTemplate(DocKind kind) const
+{
+    switch (kind) {
+    case docJournal:
+        return m_pJournalTemplate;
+    case docSnapshot:
+        return m_pSnapshotTemplate;
+    case docVan:
+        return m_pVanTemplate;
+    default:
+        return m_pRuleSetTemplate;
+    }
 }
 
 int CTolvaApp::ExitInstance()
 {
+    CSplashWnd::Close(&m_pSplash);
+    if (m_bClassRegistered) {
+        ::UnregisterClassA(m_strWindowClass, m_hInstance);
+        m_bClassRegistered = FALSE;
+    }
     // This computer's roots hold the tree servers: released while COM is up.
+    // The main frame still stands after the wizard: its tree lets go of the
+    // project's items before they go.
+    if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        m_pMainWnd->DestroyWindow();
+    m_pMainWnd = nullptr;
     DeleteProject();
     if (GetUIPromptHost() == &m_promptHost)
         SetUIPromptHost(nullptr);
+    if (m_pWindowHost) {
+        SetUIWindowHost(nullptr);
+        CBxDocTemplate::InstallFilePrompts(nullptr, nullptr, nullptr);
+        SetWizardHost(CWizardHost());
+        SetProjectPrompts(nullptr);
+        m_pWindowHost.reset();
+    }
+    m_pMainFrame = nullptr;
     return CBxApp::ExitInstance();
+}
+
+BOOL CTolvaApp::OnCmdMsg(UINT nID, int nCode, void *pExtra, AFX_CMDHANDLERINFO *pHandlerInfo)
+{
+    if (m_pProject && m_pProject->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CBxApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CTolvaApp::ShowAbout()
+{
+    CAboutDialog dlg;
+    dlg.DoModal();
+}
+
+void CTolvaApp::OnAppAbout()
+{
+    ShowAbout();
+}
+
+void CTolvaApp::OnTasksRunWizard()
+{
+    m_pWizard = new CWizard(m_strTitle);
+    m_pWizard->DoModal();
+    delete m_pWizard;
+    m_pWizard = nullptr;
+}
+
+void CTolvaApp::OnWindowCloseAll()
+{
+    CloseAllDocuments(FALSE);
 }
 
 void CTolvaApp::CreateProject()
@@ -195,10 +376,18 @@ void CTolvaApp::CreateProject()
         return;
     m_pProject = new CProject;
     m_pProject->SetUndoRing(&m_undoRing);
+    // The files of the four kinds go to it.
+    for (CBxDocTemplate *pTemplate : {m_pJournalTemplate, m_pSnapshotTemplate, m_pVanTemplate, m_pRuleSetTemplate}) {
+        if (pTemplate)
+            pTemplate->SetProject(m_pProject);
+    }
 }
 
 void CTolvaApp::DeleteProject()
 {
+    // The network serves through the project: it goes first.
+    delete m_pNetwork;
+    m_pNetwork = nullptr;
     delete m_pProject;
     m_pProject = nullptr;
     m_pThisMachine = nullptr;
@@ -288,9 +477,18 @@ BOOL CTolvaApp::InitSubsystems()
     m_portList.EnumeratePorts();
     // 10. The network starts listening for the other computer; when it
     //     cannot, it has said why, and the program ends.
-    // 11. The main frame polls for discovery messages every two seconds.
-    // The program has no network or main frame yet: steps 10 and 11 come
-    // with them.
+    delete m_pNetwork;
+    m_pNetwork = new CNetwork(m_dwBroadcastPort, m_dwCommandPort, m_dwDataPort);
+    if (!m_pNetwork->Initialize())
+        return FALSE;
+    m_pNetwork->SetHost(m_pProject);
+    // 11. In mailslot mode the main frame's timer polls for discovery
+    //     messages (datagrams arrive by their own notification).
+    if (m_pMainFrame)
+        m_pMainFrame->StartPollTimer(m_pNetwork->GetPollInterval(), [this] {
+            if (m_pNetwork)
+                m_pNetwork->Poll();
+        });
     return TRUE;
 }
 
@@ -417,8 +615,10 @@ CTreeType *CTolvaApp::FindTreeType(UINT nTypeId) const
 
 CString CTolvaApp::GetDocExtension(DocKind kind) const
 {
-    // The document templates' filter extensions once they stand; the same
-    // texts until then.                                     [document templates]
+    // The document templates' filter extensions once they stand (the start-up
+    // makes them before the engine's set-up); the same texts until then.
+    if (CBxDocTemplate *pTemplate = GetTemplate(kind))
+        return pTemplate->GetDefaultExtension();
     static const char *const kExtensions[] = {".qdj", ".qds", ".qdv", ".qdr"};
     return kExtensions[kind];
 }

@@ -1,19 +1,30 @@
-// CTolvaApp: Tovanel's application object. This file holds the engine's
-// side of it: the tree-type registry, the engine set-up, the settings, the
-// paths of the program's own files, the run of the start-up manager and the
-// restart of Windows.
+// CTolvaApp: Tovanel's application object: the start-up (one instance,
+// the command line, the choice between the wizard and the Control Center,
+// the splash screen, the document templates, the main frame) and exit, the
+// application's commands, and the engine's side: the tree-type registry,
+// the engine set-up, the settings, the paths of the program's own files,
+// the run of the start-up manager and the restart of Windows.
 #pragma once
 
-#include "app/controlcenter/CenterPromptHost.h"
+#include "app/TolvaCommandLineInfo.h"
+#include "app/TolvaPrompts.h"
+#include "app/TolvaWizardHost.h"
 #include "applib/BxApp.h"
 #include "channels/parallel/ParallelPortList.h"
 #include "engine/tasks/services/FileNameRing.h"
 
+#include <memory>
 #include <vector>
 
-class CTreeType;
+class CBxDocTemplate;
+class CControlCenterHost;
 class CMachine;
+class CMainFrame;
 class CProject;
+class CSplashWnd;
+class CTreeType;
+class CWizard;
+class CNetwork;
 class CDocTemplate;
 
 class CTolvaApp : public CBxApp {
@@ -21,10 +32,34 @@ public:
     CTolvaApp();
     ~CTolvaApp() override;
 
+    // The start-up; TRUE keeps the Control Center running, FALSE ends the
+    // program (also when the wizard has closed).
     BOOL InitInstance() override;
     int ExitInstance() override;
     void ReadSettings() override;
     void SaveSettings() override;
+    void ShowAbout() override;
+    // Every command goes to the project first.
+    BOOL OnCmdMsg(UINT nID, int nCode, void *pExtra, AFX_CMDHANDLERINFO *pHandlerInfo) override;
+
+    // Another instance's main window, when there is one, comes to the front
+    // (restored, with its last active popup in front): FALSE. TRUE when this
+    // is the only instance.
+    BOOL ActivatePreviousInstance();
+    // The main frame's window class "TovanelApp".
+    BOOL RegisterWindowClass();
+    // The title (the installed product title) and the application's name:
+    // the title in wizard mode, "Tovanel Control Center" otherwise, whose
+    // help file is TovanelCC.hlp.
+    void SettleTitle();
+    // Waits while the splash screen shows, at most 3 seconds from now.
+    void WaitForSplash();
+    BOOL IsWizardMode() const { return m_cmdInfo.m_bWizardMode; }
+
+    // The application's commands.
+    void OnTasksRunWizard();
+    void OnWindowCloseAll();
+    void OnAppAbout();
 
     // The engine set-up; FALSE ends the program (its message was shown).
     BOOL InitSubsystems();
@@ -76,34 +111,51 @@ public:
         kDefaultBroadcastPort = 29717,
     };
 
-    CDocTemplate *m_pJournalTemplate;
-    CDocTemplate *m_pSnapshotTemplate;
-    CDocTemplate *m_pVanTemplate;
-    CDocTemplate *m_pRuleSetTemplate;
+    // The document templates (the journal's, the snapshot's, the van's, the
+    // rule set's), owned by the document manager.
+    CBxDocTemplate *m_pJournalTemplate;
+    CBxDocTemplate *m_pSnapshotTemplate;
+    CBxDocTemplate *m_pVanTemplate;
+    CBxDocTemplate *m_pRuleSetTemplate;
+    CBxDocTemplate *GetTemplate(DocKind kind) const;
     CProject *m_pProject;
     // Owned by the project (set-up step 7).
     CMachine *m_pThisMachine;
+    CMainFrame *m_pMainFrame;
+    // The wizard while it runs.
+    CWizard *m_pWizard;
     CString m_strWindowClass;
     CString m_strStartupManagerExe;
     CString m_strStartupManagerFolder;
     CFileNameRing m_undoRing;
     // The tasks ask and report through the Control Center's dialogs.
-    CCenterPromptHost m_promptHost;
+    CTolvaPrompts m_promptHost;
     // The parallel ports (found at set-up step 9).
     CParallelPortList m_portList;
+    CTolvaCommandLineInfo m_cmdInfo;
+    // The network (started at set-up step 10 with the settings' ports);
+    // its host is the project.
+    CNetwork *m_pNetwork;
     CString m_strTitle;
+    // The splash screen while it shows (its thread clears it).
+    CSplashWnd *m_pSplash;
+    BOOL m_bClassRegistered;
 
 protected:
-    // Until the main frame stands: a plain top-level window that ends the
-    // program when it is closed.
-    BOOL CreatePlaceholderMainWindow();
+    // The four templates, registered in the order journal, snapshot, van,
+    // rule set; the engine's windows and the wizard's prompts go through them.
+    void AddDocTemplates();
+    BOOL CreateMainFrame();
 
     struct TreeTypeEntry {
         UINT nTypeId;
         CTreeType *pType;
     };
     std::vector<TreeTypeEntry> m_treeTypes;
-    HWND m_hPlaceholderWnd;
+    std::unique_ptr<CControlCenterHost> m_pWindowHost;
+    CTolvaWizardHost m_wizardHost;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // The application object.

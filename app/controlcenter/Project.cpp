@@ -4,12 +4,7 @@
 #include "app/controlcenter/ProjectPrompts.h"
 #include "app/controlcenter/ProjectRes.h"
 
-#include "app/controlcenter/progress/ActionDialog.h"
-#include "channels/parallel/ParallelPortList.h"
-#include "channels/parallel/ParallelRes.h"
-#include "channels/parallel/PortCall.h"
 #include "channels/parallel/PortCommand.h"
-#include "channels/parallel/SelectPortDialog.h"
 
 #include "engine/rules/RuleFiles.h"
 #include "engine/rules/RulesRes.h"
@@ -44,25 +39,6 @@ BEGIN_MESSAGE_MAP(CProject, CCmdTarget)
     ON_UPDATE_COMMAND_UI(ID_TASKS_UNDO_MIGRATION, OnUpdateTasksUndoMigration)
     ON_UPDATE_COMMAND_UI(ID_TASKS_WAIT_FOR_PARALLEL_PORT, OnUpdateTasksWaitForParallelPort)
 END_MESSAGE_MAP()
-
-namespace {
-
-// The project's side of one call over the cable: the transfer once the
-// other end accepted the command.
-class CProjectPortTransfer : public CPortTransfer {
-public:
-    CProjectPortTransfer(CProject &project, BOOL (CProject::*pfnTransfer)(CParallelPort *))
-        : m_project(project), m_pfnTransfer(pfnTransfer)
-    {
-    }
-    BOOL TransferOverPort(CParallelPort *pPort) override { return (m_project.*m_pfnTransfer)(pPort); }
-
-private:
-    CProject &m_project;
-    BOOL (CProject::*m_pfnTransfer)(CParallelPort *);
-};
-
-} // namespace
 
 CProject::CProject()
     : m_pFillTask(nullptr), m_pUnloadTask(nullptr), m_pUndoTask(nullptr), m_pPane(nullptr), m_pUndoRing(nullptr)
@@ -149,17 +125,6 @@ CMachine *CProject::AddMachineFromFile(LPCSTR lpszPath)
 {
     CMachine *machine = new CMachine;
     if (!machine->LoadFromFile(lpszPath)) {
-        delete machine;
-        return nullptr;
-    }
-    return AdoptMachine(machine);
-}
-
-CMachine *CProject::AddMachineFromPort(CParallelPort *pPort)
-{
-    CMachine *machine = new CMachine;
-    CMachineArcHelper helper(machine);
-    if (!helper.LoadFromPort(pPort)) {
         delete machine;
         return nullptr;
     }
@@ -273,13 +238,6 @@ BOOL CProject::FillVanToFile(LPCSTR lpszPath)
     return task && task->FillToFile(lpszPath);
 }
 
-BOOL CProject::FillVanToPort(CParallelPort *pPort)
-{
-    // The cable's transfers of the van come with the cable's project side.
-    (void)pPort;
-    return FALSE;
-}
-
 void CProject::ReportFillResult()
 {
     if (CFillVanTask *task = GetFillVanTask())
@@ -294,12 +252,12 @@ BOOL CProject::CanUnloadVan()
     return FALSE;
 }
 
-BOOL CProject::UnloadVanFromFile(LPCSTR lpszPath)
+BOOL CProject::RunUnload(const std::function<BOOL(CUnloadVanTask &)> &unload)
 {
     if (!CanUnloadVan())
         return FALSE;
     CUnloadVanTask *task = new CUnloadVanTask;
-    if (!task->UnloadFromFile(lpszPath)) {
+    if (!unload(*task)) {
         // The unload has said why; what it changed its undo van undoes.
         delete task;
         return FALSE;
@@ -308,12 +266,9 @@ BOOL CProject::UnloadVanFromFile(LPCSTR lpszPath)
     return TRUE;
 }
 
-BOOL CProject::UnloadVanFromPort(CParallelPort *pPort)
+BOOL CProject::UnloadVanFromFile(LPCSTR lpszPath)
 {
-    if (!CanUnloadVan())
-        return FALSE;
-    (void)pPort;
-    return FALSE;
+    return RunUnload([lpszPath](CUnloadVanTask &task) { return task.UnloadFromFile(lpszPath); });
 }
 
 void CProject::ReportUnloadResult()
@@ -422,25 +377,7 @@ void CProject::CloseAll()
         m_machines.push_back(thisPc);
 }
 
-BOOL CProject::StoreThisComputer(CParallelPort *pPort)
-{
-    CMachine *thisPc = GetThisMachine();
-    if (!thisPc)
-        return FALSE;
-    CMachineArcHelper helper(thisPc);
-    return helper.StoreToPort(pPort);
-}
-
 // ---- commands
-
-BOOL CProject::CallOverPort(int nPortIndex, BYTE bCommand, BOOL (CProject::*pfnTransfer)(CParallelPort *))
-{
-    CParallelPortList *ports = CParallelPortList::GetApplicationList();
-    if (!ports)
-        return FALSE;
-    CProjectPortTransfer transfer(*this, pfnTransfer);
-    return CPortCall(*ports, nPortIndex).Run(bCommand, transfer);
-}
 
 void CProject::AddComputerBy(const CTransferChoice &choice)
 {
@@ -452,7 +389,7 @@ void CProject::AddComputerBy(const CTransferChoice &choice)
         CallOverPort(choice.nPortIndex, CPortCommand::SendSnapshot, &CProject::AddMachineOverPort);
         break;
     default:
-        // The network's connection comes with the network.
+        CallOverNetwork(choice.strNetworkName, choice.strTargetName, 'T', &CProject::AddMachineOverNetwork);
         break;
     }
 }
@@ -536,9 +473,11 @@ void CProject::OnTasksFillVan()
     case CTransferChoice::methodParallelPort:
         result = CallOverPort(choice.nPortIndex, CPortCommand::UnloadVan, &CProject::FillVanToPort);
         break;
-    default:
-        // The network's connection comes with the network.
+    default: {
+        const CString name = newPc ? newPc->m_strComputerName : CString();
+        result = CallOverNetwork(name, name, 'U', &CProject::FillVanToSocket);
         break;
+    }
     }
     if (result)
         ReportFillResult();
@@ -558,35 +497,6 @@ void CProject::OnTasksUndoMigration()
 {
     if (UndoMigration())
         ReportUndoResult();
-}
-
-void CProject::OnTasksWaitForParallelPort()
-{
-    CParallelPortList *ports = CParallelPortList::GetApplicationList();
-    const int count = ports ? ports->GetPortCount() : 0;
-    if (!count)
-        return;
-    int index = 0;
-    if (count > 1) {
-        CSelectPortDialog select(nullptr, ports);
-        if (select.DoModal() != IDOK || select.GetSelectedPort() < 0)
-            return;
-        index = select.GetSelectedPort();
-    }
-    CParallelPort *port = ports->OpenPort(index);
-    if (!port) {
-        AfxMessageBox(IDS_PORT_IN_USE);
-        return;
-    }
-    CString caption, waiting;
-    caption.LoadString(IDS_PORT_CONNECTION);
-    waiting.LoadString(IDS_PORT_WAITING);
-    int keepGoing = 1;
-    CActionDialog dialog(caption, waiting, &keepGoing);
-    CProgressBase *previous = SetCurrentProgress(&dialog);
-    // Serving closes the port when it ends.
-    CPortServer(port, *this).Serve(&dialog);
-    SetCurrentProgress(previous);
 }
 
 void CProject::OnUpdateFileSaveMovingJournal(CCmdUI *pCmdUI)
@@ -612,8 +522,3 @@ void CProject::OnUpdateTasksUndoMigration(CCmdUI *pCmdUI)
     pCmdUI->Enable(CanUndo());
 }
 
-void CProject::OnUpdateTasksWaitForParallelPort(CCmdUI *pCmdUI)
-{
-    CParallelPortList *ports = CParallelPortList::GetApplicationList();
-    pCmdUI->Enable(ports && ports->GetPortCount() > 0);
-}

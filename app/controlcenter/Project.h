@@ -7,9 +7,11 @@
 // project is made again at each start.
 //
 // The engine reaches it upwards: the tasks through CTaskHost, a computer's
-// own commands through CMachineHost, the cable's serving end through
-// CPortServerHost. The dialogs its commands run go through the prompts of
-// ProjectPrompts.h.
+// own commands through CMachineHost, the network's serving end through
+// CNetworkHost and the cable's through CPortServerHost. The dialogs its
+// commands run go through the prompts of ProjectPrompts.h. The transfers
+// over the network are in ProjectNetwork.cpp, those over the cable in
+// ProjectPort.cpp.
 //
 // Duplicates: a computer is in the project once. A snapshot of a computer
 // the project holds already (same identity, computer and user names)
@@ -17,25 +19,33 @@
 // computer never adds a row, for this computer is the live one.
 #pragma once
 
+#include "channels/network/Network.h"
 #include "channels/parallel/PortServer.h"
 #include "engine/rules/RuleSetRef.h"
 #include "engine/snapshot/MachineHost.h"
 #include "engine/tasks/TaskHost.h"
 #include "platform/framework/Framework.h"
 
+#include <functional>
 #include <vector>
 
 class CCmdUI;
+class CDataSocket;
 class CFileNameRing;
 class CFillVanTask;
 class CMachine;
 class CParallelPort;
 class CProjectPane;
 class CTask;
+class CUnloadVanTask;
 class CUIRoot;
 struct CTransferChoice;
 
-class CProject : public CCmdTarget, public CTaskHost, public CMachineHost, public CPortServerHost {
+class CProject : public CCmdTarget,
+                 public CTaskHost,
+                 public CMachineHost,
+                 public CNetworkHost,
+                 public CPortServerHost {
     DECLARE_DYNCREATE(CProject)
 public:
     CProject();
@@ -53,7 +63,9 @@ public:
     // added, this computer for a snapshot of itself, or null after the
     // archive layer showed why it failed.
     CMachine *AddMachineFromFile(LPCSTR lpszPath);
-    // The same from the cable's data, once the other end accepted 'T'.
+    // The same from a data connection that the other computer answered 'T'
+    // on, and from the cable's data once the other end accepted 'T'.
+    CMachine *AddMachineFromSocket(CDataSocket *pSocket);
     CMachine *AddMachineFromPort(CParallelPort *pPort);
     // The first computer other than pExcluded with the same snapshot; this
     // computer for any record of it.
@@ -77,6 +89,7 @@ public:
     BOOL CreateFillTask(CMachine *pOld, CMachine *pNew, const CRuleSetRef &ref);
     // The fill task's fill; FALSE without a fill task.
     BOOL FillVanToFile(LPCSTR lpszPath);
+    BOOL FillVanToSocket(CDataSocket *pSocket);
     BOOL FillVanToPort(CParallelPort *pPort);
     void ReportFillResult();
 
@@ -86,6 +99,7 @@ public:
     BOOL CanUnloadVan() override;
     // A new unload task reads and unloads the van; kept when it succeeded.
     BOOL UnloadVanFromFile(LPCSTR lpszPath);
+    BOOL UnloadVanFromSocket(CDataSocket *pSocket) override;
     BOOL UnloadVanFromPort(CParallelPort *pPort) override;
     void ReportUnloadResult() override;
     // The newest undo van replayed, after the user agreed; FALSE while an
@@ -115,9 +129,15 @@ public:
     CTask *GetUnloadTask() const { return m_pUnloadTask; }
     CTask *GetUndoTask() const { return m_pUndoTask; }
 
-    // ---- what the cable's serving end asks of the project
+    // ---- what the serving ends ask of the project
 
-    // 'T': this computer's snapshot onto the port.
+    // A menu of the thread's windows is open: the network does not answer
+    // while the user is in a menu.
+    BOOL IsMenuOpen() override;
+    // This computer's network name, as its record has it.
+    CString GetThisComputerName() override;
+    // 'T': this computer's snapshot onto the data connection or the port.
+    BOOL StoreThisComputer(CDataSocket *pSocket) override;
     BOOL StoreThisComputer(CParallelPort *pPort) override;
 
     // ---- set-up
@@ -167,6 +187,14 @@ protected:
     // transfer once the other end accepted.
     BOOL CallOverPort(int nPortIndex, BYTE bCommand, BOOL (CProject::*pfnTransfer)(CParallelPort *));
     BOOL AddMachineOverPort(CParallelPort *pPort) { return AddMachineFromPort(pPort) != nullptr; }
+    // The network's calling end: a command connection to the target, a
+    // data connection for the command and the transfer over it, then the
+    // end of transfer; 2064 or 2065 when the connections fail.
+    BOOL CallOverNetwork(LPCSTR lpszDisplayName, LPCSTR lpszTarget, BYTE bCommand,
+                         BOOL (CProject::*pfnTransfer)(CDataSocket *));
+    BOOL AddMachineOverNetwork(CDataSocket *pSocket) { return AddMachineFromSocket(pSocket) != nullptr; }
+    // A new unload task runs the unload; kept when it succeeded.
+    BOOL RunUnload(const std::function<BOOL(CUnloadVanTask &)> &unload);
     // The snapshot by the medium the user chose.
     void AddComputerBy(const CTransferChoice &choice);
 

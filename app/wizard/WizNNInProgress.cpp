@@ -105,8 +105,8 @@ BOOL CWizNNInProgress::OnCommand(BYTE bCommand)
     BOOL served = FALSE;
     if (bCommand == CPortCommand::SendSnapshot && m_nState == stateWaitingSnapshot && OpenCommandData())
         served = ServeSnapshot();
-    else if (bCommand == CPortCommand::UnloadVan && m_nState == stateWaitingVan && OpenCommandData())
-        served = ServeVan();
+    else if (bCommand == CPortCommand::UnloadVan && m_nState == stateWaitingVan)
+        served = Transfers().CanUnloadVan() ? OpenCommandData() && ServeVan() : RefuseVan();
     if (!served)
         EndWait();
     m_bServing = FALSE;
@@ -143,6 +143,24 @@ BOOL CWizNNInProgress::ServeVan()
     }
     PostNext();
     return TRUE;
+}
+
+// The project holds an unload task: the old computer is told no before its
+// van comes, and the move has failed here.
+BOOL CWizNNInProgress::RefuseVan()
+{
+    RefuseCommandData();
+    CloseCommandConnection();
+    EndWait();
+    m_bFailed = TRUE;
+    SetActionTextId(IDS_WIZ_MOVE_FAILED);
+    PostNext();
+    return TRUE;
+}
+
+void CWizNNInProgress::RefuseCommandData()
+{
+    CNetCmdDataCallback::RefuseDataConnection();
 }
 
 BOOL CWizNNInProgress::OnClose(CDataSocket *pSocket)

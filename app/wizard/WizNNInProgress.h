@@ -66,9 +66,11 @@ protected:
     // handshakes; a test replaces them).
     virtual BOOL OpenCommandData();
     virtual BOOL CloseCommandData(BOOL bSucceeded);
+    virtual void RefuseCommandData();
     // 'T' and 'U': the transfer on the data connection.
     BOOL ServeSnapshot();
     BOOL ServeVan();
+    BOOL RefuseVan();
     // The command connection the old computer closed: the network forgets it
     // now, the page deletes it once the notification returned.
     void ReleaseClosedConnection();

@@ -90,6 +90,11 @@ CWizNPInProgress::Served CWizNPInProgress::ServeCommand(CWizCableLine &line, con
     case CPortCommand::UnloadVan:
         if (m_nState != stateWaitingVan)
             break;
+        if (!Transfers().CanUnloadVan()) {
+            m_bFailed = TRUE;
+            line.SendReply(FALSE);
+            return servedFailed;
+        }
         if (!line.SendReply(TRUE))
             return servedFailed;
         SetActionTextId(IDS_WIZ_UNLOAD_VAN);

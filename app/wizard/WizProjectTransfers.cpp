@@ -4,46 +4,7 @@
 #include "engine/snapshot/Machine.h"
 #include "engine/tasks/Task.h"
 
-#include <type_traits>
-#include <utility>
-
-class CDataSocket;
-
 namespace {
-
-// The project's socket transfers come with the network's side of the
-// project; until the project has them, a transfer over the network fails
-// as one that could not be made.
-template <class P, class = void> struct HasSocketForms : std::false_type {};
-template <class P>
-struct HasSocketForms<P, std::void_t<decltype(std::declval<P &>().AddMachineFromSocket(std::declval<CDataSocket *>())),
-                                     decltype(std::declval<P &>().FillVanToSocket(std::declval<CDataSocket *>())),
-                                     decltype(std::declval<P &>().UnloadVanFromSocket(std::declval<CDataSocket *>()))>>
-    : std::true_type {};
-
-template <class P> CMachine *AddFromSocket(P &project, CDataSocket *pSocket)
-{
-    if constexpr (HasSocketForms<P>::value)
-        return project.AddMachineFromSocket(pSocket);
-    else
-        return (void)project, (void)pSocket, nullptr;
-}
-
-template <class P> BOOL FillToSocket(P &project, CDataSocket *pSocket)
-{
-    if constexpr (HasSocketForms<P>::value)
-        return project.FillVanToSocket(pSocket);
-    else
-        return (void)project, (void)pSocket, FALSE;
-}
-
-template <class P> BOOL UnloadFromSocket(P &project, CDataSocket *pSocket)
-{
-    if constexpr (HasSocketForms<P>::value)
-        return project.UnloadVanFromSocket(pSocket);
-    else
-        return (void)project, (void)pSocket, FALSE;
-}
 
 CMachine *ThisMachine()
 {
@@ -73,7 +34,7 @@ CMachine *CWizProjectTransfers::AddMachineFromFile(LPCSTR lpszPath)
 CMachine *CWizProjectTransfers::AddMachineFromSocket(CDataSocket *pSocket)
 {
     CProject *project = GetProject();
-    return project ? AddFromSocket(*project, pSocket) : nullptr;
+    return project ? project->AddMachineFromSocket(pSocket) : nullptr;
 }
 
 CMachine *CWizProjectTransfers::AddMachineFromPort(CParallelPort *pPort)
@@ -104,7 +65,7 @@ BOOL CWizProjectTransfers::FillVanToFile(LPCSTR lpszPath)
 BOOL CWizProjectTransfers::FillVanToSocket(CDataSocket *pSocket)
 {
     CProject *project = GetProject();
-    return project && FillToSocket(*project, pSocket);
+    return project && project->FillVanToSocket(pSocket);
 }
 
 BOOL CWizProjectTransfers::FillVanToPort(CParallelPort *pPort)
@@ -137,6 +98,12 @@ BOOL CWizProjectTransfers::StoreThisComputerToPort(CParallelPort *pPort)
     return project && project->StoreThisComputer(pPort);
 }
 
+BOOL CWizProjectTransfers::CanUnloadVan()
+{
+    CProject *project = GetProject();
+    return project && project->CanUnloadVan();
+}
+
 BOOL CWizProjectTransfers::UnloadVanFromFile(LPCSTR lpszPath)
 {
     CProject *project = GetProject();
@@ -146,7 +113,7 @@ BOOL CWizProjectTransfers::UnloadVanFromFile(LPCSTR lpszPath)
 BOOL CWizProjectTransfers::UnloadVanFromSocket(CDataSocket *pSocket)
 {
     CProject *project = GetProject();
-    return project && UnloadFromSocket(*project, pSocket);
+    return project && project->UnloadVanFromSocket(pSocket);
 }
 
 BOOL CWizProjectTransfers::UnloadVanFromPort(CParallelPort *pPort)

@@ -25,6 +25,7 @@ public:
     BOOL StoreThisComputerToFile(LPCSTR lpszPath) override;
     BOOL StoreThisComputerToSocket(CDataSocket *pSocket) override;
     BOOL StoreThisComputerToPort(CParallelPort *pPort) override;
+    BOOL CanUnloadVan() override;
     BOOL UnloadVanFromFile(LPCSTR lpszPath) override;
     BOOL UnloadVanFromSocket(CDataSocket *pSocket) override;
     BOOL UnloadVanFromPort(CParallelPort *pPort) override;

@@ -81,6 +81,9 @@ public:
     virtual BOOL StoreThisComputerToFile(LPCSTR lpszPath) = 0;
     virtual BOOL StoreThisComputerToSocket(CDataSocket *pSocket) = 0;
     virtual BOOL StoreThisComputerToPort(CParallelPort *pPort) = 0;
+    // A van is taken only while the project holds no unload task; a refusal
+    // has told the user why.
+    virtual BOOL CanUnloadVan() = 0;
     virtual BOOL UnloadVanFromFile(LPCSTR lpszPath) = 0;
     virtual BOOL UnloadVanFromSocket(CDataSocket *pSocket) = 0;
     virtual BOOL UnloadVanFromPort(CParallelPort *pPort) = 0;

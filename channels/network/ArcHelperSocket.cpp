@@ -9,7 +9,7 @@
 namespace {
 CFile *SocketFile(CDataSocket *pSocket)
 {
-    return pSocket ? new CDataSocketFile(pSocket, TRUE) : nullptr;
+    return CDataSocketFile::ForTransfer(pSocket);
 }
 } // namespace
 

@@ -10,6 +10,11 @@ CDataSocketFile::CDataSocketFile(CDataSocket *pSocket, BOOL bGather) : CSocketFi
 {
 }
 
+CDataSocketFile *CDataSocketFile::ForTransfer(CDataSocket *pSocket)
+{
+    return pSocket ? new CDataSocketFile(pSocket, TRUE) : nullptr;
+}
+
 CDataSocket *CDataSocketFile::GetDataSocket() const
 {
     return static_cast<CDataSocket *>(m_pSocket);

@@ -24,6 +24,9 @@ public:
     enum { GatherSize = 1048576 };
 
     explicit CDataSocketFile(CDataSocket *pSocket, BOOL bGather = FALSE);
+    // A transfer's file over the socket (gathering), or null without one:
+    // what the archive layer, the fill and the unload take.
+    static CDataSocketFile *ForTransfer(CDataSocket *pSocket);
 
     void Write(const void *lpBuf, UINT nCount) override;
     void Flush() override;

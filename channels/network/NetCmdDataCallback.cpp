@@ -66,11 +66,7 @@ BOOL CNetCmdDataCallback::OpenDataConnection()
     if (!m_pCommandSocket)
         return FALSE;
     DWORD port = 0;
-    try {
-        CSocketArchive ar(m_pCommandSocket, CArchive::load);
-        ar >> port;
-    } catch (CException *e) {
-        e->Delete();
+    if (!ReadDataPort(port)) {
         SendNak();
         return FALSE;
     }
@@ -90,6 +86,28 @@ BOOL CNetCmdDataCallback::OpenDataConnection()
     }
     SendAck();
     return TRUE;
+}
+
+BOOL CNetCmdDataCallback::ReadDataPort(DWORD &rPort)
+{
+    rPort = 0;
+    try {
+        CSocketArchive ar(m_pCommandSocket, CArchive::load);
+        ar >> rPort;
+    } catch (CException *e) {
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CNetCmdDataCallback::RefuseDataConnection()
+{
+    if (!m_pCommandSocket)
+        return;
+    DWORD port = 0;
+    ReadDataPort(port);
+    SendNak();
 }
 
 BOOL CNetCmdDataCallback::CloseDataConnection(BOOL bSucceeded)

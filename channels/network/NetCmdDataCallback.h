@@ -25,6 +25,9 @@ public:
     // Reads the port (u32) from the command connection and connects back to
     // the peer at it from "Data Port"; answers 1 and gives TRUE, or answers 0.
     BOOL OpenDataConnection();
+    // Reads the port and answers 0 without connecting: the command is
+    // refused and the connection stays in step for the next one.
+    void RefuseDataConnection();
     // After a transfer that succeeded: reads A's 'C' and answers 1. Deletes
     // the data socket. FALSE only when the transfer succeeded and the byte
     // was not 'C'.
@@ -38,6 +41,8 @@ public:
 
 protected:
     int SendByte(BYTE b);
+    // The data port (u32) from the command connection; FALSE when it did not come.
+    BOOL ReadDataPort(DWORD &rPort);
 
     CDataSocket *m_pDataSocket;    // owned
     CDataSocket *m_pCommandSocket; // the network's

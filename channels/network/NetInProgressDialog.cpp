@@ -51,6 +51,12 @@ void CNetInProgressDialog::ServeSnapshot()
 
 void CNetInProgressDialog::ServeVan()
 {
+    // A second unload is refused while the first one's task exists, before
+    // the van is asked for.
+    if (!m_pHost || !m_pHost->CanUnloadVan()) {
+        RefuseDataConnection();
+        return;
+    }
     if (!OpenDataConnection())
         return;
     const BOOL unloaded = m_pHost && m_pHost->UnloadVanFromSocket(m_pDataSocket);

@@ -47,6 +47,9 @@ public:
     virtual CString GetThisComputerName() = 0;
     // 'T': this computer's snapshot onto the data socket.
     virtual BOOL StoreThisComputer(CDataSocket *pSocket) = 0;
+    // Whether a van may be received now; FALSE (the user was told why)
+    // refuses a 'U' before its data connection is made.
+    virtual BOOL CanUnloadVan() = 0;
     // 'U': receives the van from the data socket and unloads it.
     virtual BOOL UnloadVanFromSocket(CDataSocket *pSocket) = 0;
     // After a 'U' that succeeded.

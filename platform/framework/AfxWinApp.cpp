@@ -277,6 +277,22 @@ void CWinApp::SetProfileName(LPCSTR lpszProfileName)
     SetOwned(m_pszProfileName, lpszProfileName);
 }
 
+void CWinApp::SetAppName(LPCSTR lpszAppName)
+{
+    AFX_MODULE_STATE *state = AfxGetModuleState();
+    BOOL bModuleNamed = state->m_lpszCurrentAppName &&
+                        (state->m_lpszCurrentAppName == m_pszAppName ||
+                         (m_pszAppName && lstrcmpA(state->m_lpszCurrentAppName, m_pszAppName) == 0));
+    SetOwned(m_pszAppName, lpszAppName);
+    if (bModuleNamed)
+        state->m_lpszCurrentAppName = m_pszAppName;
+}
+
+void CWinApp::SetHelpFilePath(LPCSTR lpszHelpFilePath)
+{
+    SetOwned(m_pszHelpFilePath, lpszHelpFilePath);
+}
+
 HKEY CWinApp::GetAppRegistryKey()
 {
     if (!m_pszRegistryKey || !m_pszProfileName)

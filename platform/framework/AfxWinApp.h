@@ -55,6 +55,11 @@ public:
     // Replaces the profile name (registry subkey, or the INI file when no
     // registry key is set).
     void SetProfileName(LPCSTR lpszProfileName);
+    // Renames the application (the caption of its message boxes), also in
+    // the module state when that named it by the old text. The profile name
+    // stays what it was: the settings do not move to another key.
+    void SetAppName(LPCSTR lpszAppName);
+    void SetHelpFilePath(LPCSTR lpszHelpFilePath);
 
     // The per-user profile: the registry when a registry key is set,
     // otherwise the INI file named by the profile name.

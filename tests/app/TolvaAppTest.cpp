@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/TolvaApp.h"
+#include "app/TolvaCommandLineInfo.h"
 #include "app/controlcenter/Project.h"
+#include "channels/network/Network.h"
+#include "channels/network/NetworkRes.h"
 #include "engine/archive/ArcHelper.h"
 #include "engine/rules/RuleFiles.h"
 #include "engine/snapshot/DiskTreeType.h"
@@ -13,6 +16,7 @@
 #include "engine/snapshot/RegTreeType.h"
 #include "platform/framework/AfxWinApp.h"
 #include "tests/support/MessageBoxCapture.h"
+#include "tests/support/ScriptedPeer.h"
 #include "tests/support/SystemCallOverride.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TolvaTestApp.h"
@@ -20,6 +24,7 @@
 #include <shlwapi.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,8 @@ protected:
     {
         maker = tov::UniqueName("TovMaker");
         app.Start(maker);
+        // Set-up step 10 listens: each test on a port of its own.
+        app.m_dwBroadcastPort = tov::FreeUdpPort();
     }
     void TearDown() override
     {
@@ -151,6 +158,10 @@ TEST_F(AppFixture, SetUpCreatesMissingFoldersAndScansTheUndoRing)
     ASSERT_EQ(1u, app.m_pProject->GetMachineCount());
     EXPECT_EQ(app.m_pThisMachine, app.m_pProject->GetThisMachine());
     EXPECT_EQ(app.m_folder + "Rules\\Default.qdr", std::string(app.m_pProject->GetRuleSetRef().GetBase()));
+    // Step 10: the network listens on the settings' port and serves through the project.
+    ASSERT_NE(nullptr, app.m_pNetwork);
+    EXPECT_EQ(app.m_pNetwork, GetNetwork());
+    EXPECT_EQ(static_cast<CNetworkHost *>(app.m_pProject), app.m_pNetwork->GetHost());
 
     // A second start finds the ring as the unloads left it.
     ASSERT_TRUE(tov::WriteFileBytes(app.m_folder + "Logs\\Undo0.qdv", "van"));
@@ -161,6 +172,32 @@ TEST_F(AppFixture, SetUpCreatesMissingFoldersAndScansTheUndoRing)
     EXPECT_TRUE(app.m_pProject->CanUndo());
     app.DeleteProject();
     CoUninitialize();
+}
+
+// Set-up step 10 when the discovery port is taken: the network says why and
+// the set-up fails, so the program ends.
+TEST_F(AppFixture, SetUpFailsWhenTheNetworkCannotListen)
+{
+    SetString(HKEY_LOCAL_MACHINE, "Tovanel", "Computer", "ID", "{0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9}");
+    WSADATA wsa;
+    ASSERT_EQ(0, WSAStartup(MAKEWORD(2, 2), &wsa));
+    SOCKET taken = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    sockaddr_in at = {};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(static_cast<u_short>(app.m_dwBroadcastPort));
+    ASSERT_EQ(0, bind(taken, reinterpret_cast<sockaddr *>(&at), sizeof at));
+    CoInitialize(nullptr);
+    tov::MessageBoxCapture boxes;
+    EXPECT_FALSE(app.InitSubsystems());
+    ASSERT_EQ(1u, boxes.Count());
+    CString expected;
+    expected.LoadString(IDS_NET_NO_RESOURCE);
+    EXPECT_EQ(std::string(expected), boxes.LastText());
+    app.DeleteProject();
+    EXPECT_EQ(nullptr, app.m_pNetwork);
+    CoUninitialize();
+    closesocket(taken);
+    WSACleanup();
 }
 
 // Set-up step 9 on each family, with the stand-in port library of the test
@@ -342,6 +379,85 @@ TEST_F(AppFixture, RestartEnablesTheShutdownPrivilegeAroundTheCall)
     EXPECT_TRUE(g_privilegeDuringExit);
     EXPECT_FALSE(ShutdownPrivilegeEnabled()) << "the previous state comes back";
     SetShutdownPrivilege(original);
+}
+
+// The title: the installed product title in wizard mode, "Tovanel Control
+// Center" in the Control Center, whose help file lies in the program folder.
+// The application takes the window title as its name, but its settings stay
+// under the "Tovanel" key.
+TEST_F(AppFixture, TheTitleRenamesTheApplicationButNotItsSettings)
+{
+    SetString(HKEY_LOCAL_MACHINE, "Tovanel", "Install", "Title", "Tovanel Deluxe");
+    SetDword(HKEY_LOCAL_MACHINE, "Tovanel", "Settings", "Broadcast Port", 4321);
+    struct {
+        BOOL wizard;
+        const char *appName;
+        const char *help;
+    } rows[] = {{TRUE, "Tovanel Deluxe", nullptr}, {FALSE, "Tovanel Control Center", "TovanelCC.hlp"}};
+    for (const auto &row : rows) {
+        TestApp &one = app;
+        one.m_cmdInfo.m_bWizardMode = row.wizard;
+        one.SettleTitle();
+        EXPECT_STREQ("Tovanel Deluxe", one.m_strTitle);
+        EXPECT_STREQ(row.appName, one.m_pszAppName);
+        EXPECT_STREQ(row.appName, AfxGetAppName()) << "the module state names it too";
+        EXPECT_STREQ("Tovanel", one.m_pszProfileName);
+        EXPECT_EQ(4321u, one.GetProfileInt("Settings", "Broadcast Port", 0)) << "the same key";
+        if (row.help) {
+            EXPECT_STREQ((dir.Path() + "\\" + row.help).c_str(), one.m_pszHelpFilePath);
+        }
+    }
+}
+
+// The command line: Tovanel's switches with "/" or "-" in any case, the
+// framework's switches and a document name, and the mode they settle.
+TEST(CommandLine, SwitchesAndDocumentsSettleTheMode)
+{
+    using Info = CCommandLineInfo;
+    struct Row {
+        std::vector<const char *> args;
+        BOOL wizard;
+        BOOL noSplash;
+        int command;
+        const char *file;
+        BOOL showSplash;
+    } rows[] = {
+        {{}, TRUE, FALSE, Info::FileNothing, "", TRUE},
+        {{"/menu"}, FALSE, FALSE, Info::FileNothing, "", TRUE},
+        {{"-MeNu"}, FALSE, FALSE, Info::FileNothing, "", TRUE},
+        {{"/MENU", "/wizard"}, TRUE, FALSE, Info::FileNothing, "", TRUE},
+        {{"-Wizard", "/menu"}, FALSE, FALSE, Info::FileNothing, "", TRUE},
+        {{"/nosplash"}, TRUE, TRUE, Info::FileNothing, "", TRUE},
+        {{"-NoSplash", "-menu"}, FALSE, TRUE, Info::FileNothing, "", TRUE},
+        // A document switches the wizard off, before or after /wizard.
+        {{"/wizard", "C:\\Old PC.qds"}, FALSE, FALSE, Info::FileOpen, "C:\\Old PC.qds", TRUE},
+        {{"C:\\Old PC.qds", "/wizard"}, FALSE, FALSE, Info::FileOpen, "C:\\Old PC.qds", TRUE},
+        {{"/nosplash", "D:\\van.qdv"}, FALSE, TRUE, Info::FileOpen, "D:\\van.qdv", TRUE},
+        // The framework's own switches.
+        {{"/dde"}, FALSE, FALSE, Info::FileDDE, "", FALSE},
+        {{"/p", "a.qdj"}, FALSE, FALSE, Info::FilePrint, "a.qdj", TRUE},
+        {{"/Embedding"}, TRUE, FALSE, Info::FileNothing, "", FALSE},
+        {{"/unregserver"}, FALSE, FALSE, Info::AppUnregister, "", TRUE},
+        // Not a switch of ours: the framework ignores it.
+        {{"/menus"}, TRUE, FALSE, Info::FileNothing, "", TRUE},
+        {{"menu"}, FALSE, FALSE, Info::FileOpen, "menu", TRUE},
+    };
+    for (const Row &row : rows) {
+        std::vector<const char *> argv = {"Tovanel.exe"};
+        argv.insert(argv.end(), row.args.begin(), row.args.end());
+        std::string line;
+        for (const char *a : row.args)
+            line += std::string(a) + " ";
+        CTolvaCommandLineInfo info;
+        info.m_strFileName = "";
+        AfxParseCommandLine(info, static_cast<int>(argv.size()), argv.data());
+        info.SettleMode();
+        EXPECT_EQ(row.wizard, info.m_bWizardMode) << line;
+        EXPECT_EQ(row.noSplash, info.m_bNoSplash) << line;
+        EXPECT_EQ(row.command, static_cast<int>(info.m_nShellCommand)) << line;
+        EXPECT_STREQ(row.file, info.m_strFileName) << line;
+        EXPECT_EQ(row.showSplash, info.m_bShowSplash) << line;
+    }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // the programs start and end, the servers load and export their entry points.
 #include <gtest/gtest.h>
 
+#include <shlwapi.h>
+
+#include "tests/support/ScriptedPeer.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -37,12 +40,17 @@ WORD MachineOf(const std::string &path)
 // Starts a GUI program, waits for its first visible window, closes it and
 // returns the exit code; the window's class goes to *windowClass. A program
 // that shows nothing within the limit is ended and counts as failed.
-int RunAndClose(const std::string &exe, std::string *windowClass)
+int RunAndClose(const std::string &exe, std::string *windowClass, const std::string &args = "")
 {
+    // The program listens for the other computer: on a port of this start's
+    // own, as other tests of this computer may run the program at once.
+    DWORD port = tov::FreeUdpPort();
+    SHSetValueA(HKEY_LOCAL_MACHINE, "Software\\Bexolt\\Tovanel\\Settings", "Broadcast Port", REG_DWORD, &port,
+                sizeof port);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
-    std::string cmd = "\"" + exe + "\"";
+    std::string cmd = "\"" + exe + "\"" + args;
     if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return -1;
     CloseHandle(pi.hThread);
@@ -109,10 +117,10 @@ TEST(Smoke, ServersLoadAndExportEntryPoints)
 TEST(Smoke, TovanelStartsAndExits)
 {
     std::string windowClass = "garbage";
-    EXPECT_EQ(0, RunAndClose(tov::ProgramFolder() + "\\Tovanel.exe", &windowClass));
-    // A message box first means the start-up failed.
-    EXPECT_STRNE("#32770", windowClass.c_str());
-    EXPECT_STRNE("(none)", windowClass.c_str());
+    // The Control Center's main window; a message box first would mean
+    // that the start-up failed.
+    EXPECT_EQ(0, RunAndClose(tov::ProgramFolder() + "\\Tovanel.exe", &windowClass, " /menu /nosplash"));
+    EXPECT_STREQ("TovanelApp", windowClass.c_str());
 }
 
 // Tovanel in a program folder of its own whose built-in rule set "Base" is
@@ -133,8 +141,8 @@ TEST(Smoke, TovanelStartsWithADamagedBuiltinRuleSet)
     ASSERT_TRUE(tov::WriteFileBytes(folder / "Rules\\Base.qdr", cut));
 
     std::string windowClass = "garbage";
-    EXPECT_EQ(0, RunAndClose(folder / "Tovanel.exe", &windowClass));
-    EXPECT_STREQ("TovanelPlaceholder", windowClass.c_str());
+    EXPECT_EQ(0, RunAndClose(folder / "Tovanel.exe", &windowClass, " /menu /nosplash"));
+    EXPECT_STREQ("TovanelApp", windowClass.c_str());
     std::string base;
     ASSERT_TRUE(tov::ReadFileBytes(folder / "Rules\\Base.qdr", &base));
     EXPECT_GT(base.size(), cut.size());

@@ -5,17 +5,21 @@
 // loopback. Header-only: only tests that link the network include it.
 #pragma once
 
+#include "channels/network/BrowseNetworkDialog.h"
 #include "channels/network/DataSocket.h"
 #include "channels/network/ListenSocket.h"
 #include "channels/network/NetCallback.h"
 #include "channels/network/Network.h"
+#include "channels/network/NetworkRes.h"
 #include "platform/framework/window/FrameworkWnd.h"
+#include "tests/support/GuiDriver.h"
 #include "tests/support/ScriptedPeer.h"
 #include "tests/support/TestSupport.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tov {
 
@@ -28,6 +32,11 @@ public:
         ++stores;
         return store ? store(pSocket) : FALSE;
     }
+    BOOL CanUnloadVan() override
+    {
+        ++unloadQuestions;
+        return canUnload;
+    }
     BOOL UnloadVanFromSocket(CDataSocket *pSocket) override
     {
         ++unloads;
@@ -39,7 +48,8 @@ public:
     std::string name = "NEW-PC";
     std::function<BOOL(CDataSocket *)> store;
     std::function<BOOL(CDataSocket *)> unload;
-    int stores = 0, unloads = 0, reports = 0;
+    BOOL canUnload = TRUE;
+    int stores = 0, unloads = 0, reports = 0, unloadQuestions = 0;
 };
 
 // An application whose main window is shown and enabled.
@@ -125,5 +135,30 @@ private:
     std::unique_ptr<CNetwork> m_network;
     BOOL m_bReady = FALSE;
 };
+
+// The user of the network list (dialog 161): waits until a computer
+// answered and a moment more for any other answer, notes every name listed,
+// chooses the first and presses OK (Cancel when nobody answered). The
+// dialog's result; the names go to *names, the choice is the dialog's
+// m_strName and m_strAddress.
+inline int ChooseFirstInNetworkList(CBrowseNetworkDialog &list, std::vector<std::string> *names)
+{
+    PostAction([names] {
+        HWND h = FindThreadWindow("Network List", false);
+        if (!h)
+            return;
+        HWND box = GetDlgItem(h, IDC_NET_LIST);
+        PumpUntil([&] { return SendMessageA(box, LB_GETCOUNT, 0, 0) > 0; }, 30000);
+        PumpUntil([] { return false; }, 500); // any second answer would be here by now
+        for (int i = 0; i < SendMessageA(box, LB_GETCOUNT, 0, 0); ++i) {
+            char text[64] = "";
+            SendMessageA(box, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            names->push_back(text);
+        }
+        SendMessageA(box, LB_SETCURSEL, 0, 0);
+        ClickButton(h, names->empty() ? IDCANCEL : IDOK);
+    });
+    return static_cast<int>(list.DoModal());
+}
 
 } // namespace tov

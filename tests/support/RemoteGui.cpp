@@ -55,10 +55,14 @@ RemoteProgram::~RemoteProgram()
     CloseHandle(m_pi.hProcess);
 }
 
-bool RemoteProgram::Start(const std::string &commandLine)
+bool RemoteProgram::Start(const std::string &commandLine, int nShow)
 {
     STARTUPINFOA si = {};
     si.cb = sizeof si;
+    if (nShow >= 0) {
+        si.dwFlags = STARTF_USESHOWWINDOW;
+        si.wShowWindow = static_cast<WORD>(nShow);
+    }
     std::vector<char> cmd(commandLine.begin(), commandLine.end());
     cmd.push_back('\0');
     if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_pi))
@@ -178,6 +182,28 @@ std::string RemoteListView::Text(int row, int column) const
         return "(unreadable)";
     text[kTextMax - 1] = '\0';
     return text;
+}
+
+std::vector<std::string> RemoteTreeTexts(HANDLE process, HWND hTree, HTREEITEM hParent)
+{
+    std::vector<std::string> texts;
+    RemoteBuffer buffer(process, sizeof(TVITEMA) + kTextMax);
+    HTREEITEM h = reinterpret_cast<HTREEITEM>(SendTo(
+        hTree, TVM_GETNEXTITEM, hParent == TVI_ROOT ? TVGN_ROOT : TVGN_CHILD, reinterpret_cast<LPARAM>(hParent)));
+    for (; h; h = reinterpret_cast<HTREEITEM>(SendTo(hTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(h)))) {
+        TVITEMA item = {};
+        item.mask = TVIF_TEXT;
+        item.hItem = h;
+        item.pszText = static_cast<LPSTR>(buffer.Address(sizeof item));
+        item.cchTextMax = kTextMax;
+        char text[kTextMax] = "";
+        if (!buffer.Write(&item, sizeof item) || !SendTo(hTree, TVM_GETITEMA, 0, buffer.Param()) ||
+            !buffer.Read(text, sizeof text, sizeof item))
+            return {"(unreadable)"};
+        text[kTextMax - 1] = '\0';
+        texts.push_back(text);
+    }
+    return texts;
 }
 
 int RemoteListView::Image(int row) const

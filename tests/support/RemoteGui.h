@@ -21,7 +21,8 @@ public:
     RemoteProgram(const RemoteProgram &) = delete;
     RemoteProgram &operator=(const RemoteProgram &) = delete;
 
-    bool Start(const std::string &commandLine);
+    // nShow: the show state the program is started with (-1: the default).
+    bool Start(const std::string &commandLine, int nShow = -1);
     HANDLE Process() const { return m_pi.hProcess; }
     DWORD Id() const { return m_pi.dwProcessId; }
 
@@ -88,6 +89,10 @@ private:
     HANDLE m_process;
     HWND m_hList;
 };
+
+// The texts of a tree view's rows of another process below hParent (the
+// top rows by default), in row order.
+std::vector<std::string> RemoteTreeTexts(HANDLE process, HWND hTree, HTREEITEM hParent = TVI_ROOT);
 
 // The texts of a tab control of another process.
 std::vector<std::string> RemoteTabTexts(HANDLE process, HWND hTab);

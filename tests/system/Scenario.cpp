@@ -17,6 +17,7 @@
 #include "tests/support/PromptCapture.h"
 #include "tests/support/StateDump.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ScriptedPeer.h"
 #include "tests/support/TolvaTestApp.h"
 
 #include <objbase.h>
@@ -211,6 +212,9 @@ public:
         }
         m_app.reset(new tov::TolvaTestApp(options.programFolder));
         m_app->Start("Bexolt");
+        // The set-up listens for the other computer: the two computers of
+        // one machine each on a port of their own.
+        m_app->m_dwBroadcastPort = tov::FreeUdpPort();
         if (!m_app->InitSubsystems() || !m_app->m_pProject || !m_app->m_pProject->GetThisMachine()) {
             error = "the program's set-up: " + boxes.LastText();
             return;

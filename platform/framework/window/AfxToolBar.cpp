@@ -1,6 +1,10 @@
 #include "platform/framework/window/AfxToolBar.h"
 #include "platform/framework/window/AfxFrameWnd.h"
 
+#include <algorithm>
+#include <string.h>
+#include <vector>
+
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
 namespace {
@@ -42,9 +46,13 @@ BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
     ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 
-CToolBar::CToolBar() : m_sizeButton(23, 22), m_sizeImage(16, 15) {}
+CToolBar::CToolBar() : m_sizeButton(23, 22), m_sizeImage(16, 15), m_hDisabledImages(nullptr) {}
 
-CToolBar::~CToolBar() {}
+CToolBar::~CToolBar()
+{
+    if (m_hDisabledImages)
+        ImageList_Destroy(m_hDisabledImages);
+}
 
 BOOL CToolBar::Create(CWnd *pParentWnd, DWORD dwStyle, UINT nID)
 {
@@ -109,7 +117,65 @@ BOOL CToolBar::LoadBitmap(UINT nIDResource)
     // The control maps the button-face grey of the resource to the system's colours.
     TBADDBITMAP add = {hInst, nIDResource};
     int count = m_sizeImage.cx ? bm.bmWidth / m_sizeImage.cx : 0;
-    return SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(&add)) != -1;
+    if (SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(&add)) == -1)
+        return FALSE;
+    MakeDisabledImages(hInst, nIDResource, count);
+    return TRUE;
+}
+
+void CToolBar::MakeDisabledImages(HINSTANCE hInst, UINT nIDResource, int nCount)
+{
+    HBITMAP hSource = static_cast<HBITMAP>(
+        ::LoadImageA(hInst, MAKEINTRESOURCEA(nIDResource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!hSource || nCount <= 0)
+        return;
+    BITMAP bm = {};
+    ::GetObjectA(hSource, sizeof bm, &bm);
+    const int cx = bm.bmWidth, cy = bm.bmHeight;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> in(static_cast<size_t>(cx) * cy), out(in.size());
+    HDC hdc = ::GetDC(nullptr);
+    ::GetDIBits(hdc, hSource, 0, cy, in.data(), &bi, DIB_RGB_COLORS);
+    ::DeleteObject(hSource);
+    // The button face of the resource stays (it is the mask); every pixel
+    // darker than light grey becomes shadow, with a highlight below right.
+    const DWORD face = 0xC0C0C0, shadow = 0x808080, highlight = 0xFFFFFF;
+    std::fill(out.begin(), out.end(), face);
+    auto dark = [&](int x, int y) {
+        DWORD p = in[static_cast<size_t>(y) * cx + x] & 0xFFFFFF;
+        return p != face && ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 0xD0;
+    };
+    for (int y = 0; y < cy; ++y) {
+        for (int x = 0; x < cx; ++x) {
+            if (dark(x, y) && x + 1 < cx && y + 1 < cy && (x + 1) % m_sizeImage.cx != 0)
+                out[static_cast<size_t>(y + 1) * cx + x + 1] = highlight;
+        }
+    }
+    for (int y = 0; y < cy; ++y) {
+        for (int x = 0; x < cx; ++x) {
+            if (dark(x, y))
+                out[static_cast<size_t>(y) * cx + x] = shadow;
+        }
+    }
+    void *bits = nullptr;
+    HBITMAP hDisabled = ::CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ::ReleaseDC(nullptr, hdc);
+    if (!hDisabled)
+        return;
+    memcpy(bits, out.data(), out.size() * sizeof(DWORD));
+    if (m_hDisabledImages)
+        ImageList_Destroy(m_hDisabledImages);
+    m_hDisabledImages = ImageList_Create(m_sizeImage.cx, m_sizeImage.cy, ILC_COLOR24 | ILC_MASK, nCount, 0);
+    if (m_hDisabledImages)
+        ImageList_AddMasked(m_hDisabledImages, hDisabled, RGB(0xC0, 0xC0, 0xC0));
+    ::DeleteObject(hDisabled);
+    SendMessage(TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(m_hDisabledImages));
 }
 
 BOOL CToolBar::SetButtons(const UINT *lpIDArray, int nIDCount)

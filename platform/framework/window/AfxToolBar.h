@@ -49,8 +49,14 @@ protected:
     // Context help over a button is its command's help.
     afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
 
+    // The buttons' disabled looks, made from the bitmap: Wine draws a
+    // disabled button of a masked image as a block of shadow where the
+    // image has no light pixels.
+    void MakeDisabledImages(HINSTANCE hInst, UINT nIDResource, int nCount);
+
     CSize m_sizeButton;
     CSize m_sizeImage;
+    HIMAGELIST m_hDisabledImages;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -270,16 +270,7 @@ TEST_F(JournalDialogsTest, PrepareForMoveWithAnEditedRuleSetThenTheJournalsSizes
     CRuleSetRef current;
     current.SetBase((m_dir / "Default.qdr").c_str());
     current.SetRuleSet(new CGlobalRuleSet);
-    OnWindow("Rule Set - Default", [&](HWND h) {
-        TypeInCombo(h, IDC_RULESET_CATEGORY_EDIT, "<All>");
-        OnWindow("Add Rule", [&](HWND hRule) {
-            ::SetDlgItemTextA(hRule, IDC_RULE_DESCRIPTION, "Leave Text Files");
-            ::SetDlgItemTextA(hRule, IDC_RULE_NAME, "*.txt");
-            tov::ClickButton(hRule, IDOK);
-        });
-        Press(h, ID_RULESET_ADD);
-        tov::ClickButton(h, IDOK);
-    });
+    LeaveTextFilesIn("Rule Set - Default");
     ASSERT_TRUE(CRuleSetDialog::Edit(current, TRUE));
 
     // The computers chosen.

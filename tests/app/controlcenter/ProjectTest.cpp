@@ -7,18 +7,24 @@
 #include "app/controlcenter/ProjectPrompts.h"
 #include "app/controlcenter/ProjectRes.h"
 
+#include "channels/network/Network.h"
+
+#include "tests/app/controlcenter/CenterSamples.h"
 #include "tests/engine/tasks/TaskFixtures.h"
 
 #include "engine/rules/GlobalRuleSet.h"
 #include "engine/snapshot/UIWindowHost.h"
 #include "engine/tasks/services/FileNameRing.h"
 
+#include "tests/support/GuiDriver.h"
 #include "tests/support/MessageBoxCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace tasktest;
+
+using cctest::SaveTask;
 
 namespace {
 
@@ -139,17 +145,6 @@ std::string Names(const CProject &project)
     for (CMachine *m : project.GetMachines())
         all += (all.empty() ? "" : " ") + std::string(m->GetName());
     return all;
-}
-
-// A journal list file of a task of that tag between the two computers.
-std::string SaveTask(const tov::TempDir &dir, const char *file, DWORD tag, CMachine *pOld, CMachine *pNew)
-{
-    CTask task(tag);
-    task.SetName("Task %1 %2");
-    task.SetMachines(pOld, pNew);
-    const std::string path = dir / file;
-    EXPECT_TRUE(task.SaveJournal(path.c_str()));
-    return path;
 }
 
 // As a menu shows the command (one with a handler and no state of its own
@@ -370,14 +365,42 @@ TEST_F(ProjectFixture, ASecondUnloadIsRefusedBeforeAnythingIsAccepted)
     EXPECT_TRUE(prompts.asked.empty()) << "no van is asked for";
     EXPECT_FALSE(project.UnloadVanFromFile(prompts.path.c_str()));
     EXPECT_FALSE(static_cast<CPortServerHost &>(project).CanUnloadVan());
-    ASSERT_EQ(3u, boxes.Count());
-    for (size_t i = 0; i < 3; ++i)
+    EXPECT_FALSE(static_cast<CNetworkHost &>(project).CanUnloadVan());
+    // The transfers refuse too, before they read a byte.
+    EXPECT_FALSE(project.UnloadVanFromSocket(reinterpret_cast<CDataSocket *>(16)));
+    EXPECT_FALSE(project.UnloadVanFromPort(reinterpret_cast<CParallelPort *>(16)));
+    ASSERT_EQ(6u, boxes.Count());
+    for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(kRefusal, boxes.Text(i));
     EXPECT_EQ(MB_ICONEXCLAMATION, boxes.Boxes()[0].type & MB_ICONMASK);
 
     project.RemoveTask(project.GetUnloadTask());
     EXPECT_TRUE(project.CanUnloadVan());
-    EXPECT_EQ(3u, boxes.Count());
+    EXPECT_EQ(6u, boxes.Count());
+}
+
+// The network answers nobody while the user is in a menu: the project
+// asks the system whether this thread tracks one.
+TEST_F(ProjectFixture, TheNetworkSeesAnOpenMenu)
+{
+    EXPECT_FALSE(project.IsMenuOpen());
+    HWND owner = CreateWindowExA(0, "STATIC", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(owner);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1, "Item");
+    int during = -1;
+    tov::PostAction([&] {
+        during = project.IsMenuOpen();
+        EndMenu();
+    });
+    TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner, nullptr);
+    EXPECT_EQ(TRUE, during);
+    EXPECT_FALSE(project.IsMenuOpen());
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+    // And the name it gives is this computer's record's.
+    EXPECT_EQ(std::string(project.GetThisMachine()->m_strComputerName), std::string(project.GetThisComputerName()));
 }
 
 // Any record of this computer is this computer: an undo journal made while
@@ -516,6 +539,35 @@ TEST_F(ProjectFixture, CommandsAskTheirPrompts)
     EXPECT_EQ(0u, boxes.LastText().find("Before filling the moving van, it is recommended that you exit all "
                                         "programs (other than Tovanel)"));
     EXPECT_EQ("fill van B-PC", prompts.asked.back());
+}
+
+// The network's calling end when no connection comes: 2064 names the
+// computer as the user typed it, and nothing is added or filled.
+TEST_F(ProjectFixture, ACallOverTheNetworkThatCannotConnect)
+{
+    tov::MessageBoxCapture boxes;
+    ScriptedPrompts prompts;
+    prompts.answer = TRUE;
+    prompts.transfer.nMethod = CTransferChoice::methodNetwork;
+    prompts.transfer.strNetworkName = "Typed PC";
+    prompts.transfer.strTargetName = "10.0.0.1";
+    // Without a network there is nobody to call.
+    EXPECT_TRUE(Command(project, ID_FILE_ADD_COMPUTER));
+    EXPECT_EQ(0u, boxes.Count());
+
+    // A connection dialog open already: the connect is refused at once.
+    CNetwork network;
+    network.SetDialogOpen(TRUE);
+    EXPECT_TRUE(Command(project, ID_FILE_ADD_COMPUTER));
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Cannot connect to the computer named Typed PC", boxes.LastText());
+    EXPECT_EQ("Me A B", Names(project));
+
+    ASSERT_NE(nullptr, project.LoadJournalFile(SaveTask(dir, "Fill.qdj", TASK_TAG_FILL, me, b).c_str()));
+    EXPECT_TRUE(Command(project, ID_TASKS_FILL_VAN));
+    ASSERT_EQ(3u, boxes.Count());
+    EXPECT_EQ("Cannot connect to the computer named B-PC", boxes.LastText()) << "the new computer's network name";
+    network.SetDialogOpen(FALSE);
 }
 
 TEST_F(ProjectFixture, RuleSets)

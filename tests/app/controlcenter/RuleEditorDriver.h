@@ -3,6 +3,7 @@
 // answered, and the tree types whose titles the rule dialog shows.
 #pragma once
 
+#include "app/controlcenter/RuleEditorRes.h"
 #include "app/controlcenter/RuleSetFilePrompt.h"
 #include "engine/snapshot/DiskTreeType.h"
 #include "engine/snapshot/IniTreeType.h"
@@ -185,5 +186,21 @@ struct TreeTypes {
     CRegTreeType reg;
     CIniTreeType ini;
 };
+
+// The next rule-set editor with that caption gets a rule for every category
+// that leaves text files behind, and its OK.
+inline void LeaveTextFilesIn(const std::string &caption)
+{
+    OnWindow(caption, [](HWND h) {
+        TypeInCombo(h, IDC_RULESET_CATEGORY_EDIT, "<All>");
+        OnWindow("Add Rule", [](HWND hRule) {
+            ::SetDlgItemTextA(hRule, IDC_RULE_DESCRIPTION, "Leave Text Files");
+            ::SetDlgItemTextA(hRule, IDC_RULE_NAME, "*.txt");
+            tov::ClickButton(hRule, IDOK);
+        });
+        Press(h, ID_RULESET_ADD);
+        tov::ClickButton(h, IDOK);
+    });
+}
 
 } // namespace ruleeditor

@@ -30,7 +30,7 @@ public:
 
     // Results.
     bool addMachine = true, createFillTask = true, createJournals = true, fill = true, store = true, unload = true,
-         undo = true;
+         undo = true, canUnload = true;
     // Runs inside the transfer of that name, before it answers.
     std::function<void(const std::string &name)> during;
     std::vector<std::string> calls;
@@ -60,6 +60,7 @@ public:
     BOOL StoreThisComputerToFile(LPCSTR p) override { return Call("StoreThisComputerToFile", p), store; }
     BOOL StoreThisComputerToSocket(CDataSocket *s) override { return Call("StoreThisComputerToSocket", "", s), store; }
     BOOL StoreThisComputerToPort(CParallelPort *p) override { return Call("StoreThisComputerToPort", "", p), store; }
+    BOOL CanUnloadVan() override { return Call("CanUnloadVan"), canUnload; }
     BOOL UnloadVanFromFile(LPCSTR p) override { return Call("UnloadVanFromFile", p), unload; }
     BOOL UnloadVanFromSocket(CDataSocket *s) override { return Call("UnloadVanFromSocket", "", s), unload; }
     BOOL UnloadVanFromPort(CParallelPort *p) override { return Call("UnloadVanFromPort", "", p), unload; }

@@ -125,21 +125,7 @@ TEST_F(Pair, InitiatorFindsAndUsesTheNewComputer)
     // comes back to it and is not answered).
     CBrowseNetworkDialog list;
     std::vector<std::string> names;
-    tov::PostAction([&] {
-        HWND h = tov::FindThreadWindow("Network List", false);
-        ASSERT_TRUE(h);
-        HWND box = GetDlgItem(h, IDC_NET_LIST);
-        EXPECT_TRUE(tov::PumpUntil([&] { return SendMessageA(box, LB_GETCOUNT, 0, 0) > 0; }, 30000));
-        tov::PumpUntil([] { return false; }, 500); // any second answer would be here by now
-        for (int i = 0; i < SendMessageA(box, LB_GETCOUNT, 0, 0); ++i) {
-            char text[64] = "";
-            SendMessageA(box, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-            names.push_back(text);
-        }
-        SendMessageA(box, LB_SETCURSEL, 0, 0);
-        tov::ClickButton(h, IDOK);
-    });
-    ASSERT_EQ(IDOK, list.DoModal());
+    ASSERT_EQ(IDOK, tov::ChooseFirstInNetworkList(list, &names));
     EXPECT_EQ(std::vector<std::string>{target}, names);
     EXPECT_EQ(target, std::string(list.m_strName));
     const std::string address(list.m_strAddress);

@@ -188,6 +188,35 @@ close cmd
     EXPECT_EQ(1, host.stores);
 }
 
+// A van offered while the project has an unload task: the target says no
+// before the data connection (it never connects back, the user is told to
+// delete the task), and the connection stays in step for what comes next.
+TEST_F(Serving, ASecondUnloadIsRefusedBeforeItsDataConnection)
+{
+    tov::MessageBoxCapture boxes(IDYES);
+    host.canUnload = FALSE;
+    ASSERT_TRUE(Run(std::string(kAskAndConnect) + R"(
+listen dl 127.0.0.1 0 DPORT
+send cmd 'U' $DPORT
+expect cmd 00
+try accept data dl 500
+listen dl2 127.0.0.1 0 DPORT2
+send cmd 'T' $DPORT2
+accept data2 dl2
+expect cmd 01
+send cmd 'C'
+read-all data2 SNAP
+expect cmd 01
+close cmd
+)"));
+    ASSERT_TRUE(peer.Finish()) << peer.Result();
+    EXPECT_NE(std::string::npos, peer.Result().find("no connection came")) << peer.Result();
+    EXPECT_EQ(1, host.unloadQuestions);
+    EXPECT_EQ(0, host.unloads);
+    EXPECT_EQ(0, host.reports);
+    EXPECT_EQ(1, host.stores) << "the next command is served";
+}
+
 TEST_F(Serving, UnavailableItAnswersBusy)
 {
     EnableWindow(app.Main(), FALSE);
