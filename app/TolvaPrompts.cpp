@@ -2,11 +2,6 @@
 #include "app/TolvaApp.h"
 #include "app/controlcenter/BxDocTemplate.h"
 
-BOOL CTolvaPrompts::IsWizardRunning()
-{
-    return m_app.m_pWizard != nullptr;
-}
-
 BOOL CTolvaPrompts::PromptFileName(FileKind kind, BOOL bOpen, CString &path)
 {
     if (kind == fileJournal && m_app.m_pJournalTemplate)

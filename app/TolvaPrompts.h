@@ -1,7 +1,8 @@
 // CTolvaPrompts: the program's answers to the engine's and the project's
-// questions: the Control Center's dialogs for the tasks (its prompt host),
-// the wizard running while the application's wizard runs, and the project's
-// prompts, whose journal list file prompt is the journal template's.
+// questions: the Control Center's dialogs for the tasks (its prompt host,
+// which also knows when the wizard runs: the wizard marks itself), and the
+// project's prompts, whose journal list file prompt is the journal
+// template's.
 #pragma once
 
 #include "app/controlcenter/CenterPromptHost.h"
@@ -13,7 +14,6 @@ class CTolvaPrompts : public CCenterPromptHost, public CProjectPrompts {
 public:
     explicit CTolvaPrompts(CTolvaApp &app) : m_app(app) {}
 
-    BOOL IsWizardRunning() override;
     BOOL PromptFileName(FileKind kind, BOOL bOpen, CString &path) override;
 
 private:

@@ -2,10 +2,10 @@
 // sizes, confirmations and computers: the transfer-method dialogs (160,
 // 184), the failure lists (155-157), the size pages of snapshots (187, 188)
 // and of a task-item root (189) and the category lists (192, 193), the
-// drive confirmation (194), the wrong-computer warnings (228, 229) and the
-// computer properties (249), and their texts. The controls and texts the
-// size pages share are in SizePagesRes.h; a journal's own page (190) is in
-// JournalDialogsRes.h.
+// drive confirmation (194), the wrong-computer warnings (228, 229), the
+// unload's notice (232) and the computer properties (249), and their
+// texts. The controls and texts the size pages share are in SizePagesRes.h;
+// a journal's own page (190) is in JournalDialogsRes.h.
 #ifndef TOVANEL_CENTER_DIALOGS_RES_H
 #define TOVANEL_CENTER_DIALOGS_RES_H
 
@@ -22,6 +22,7 @@
 #define IDD_CONFIRM_DIRECTORY 194
 #define IDD_UNLOAD_WRONG_MACHINE 228
 #define IDD_UNDO_WRONG_MACHINE 229
+#define IDD_UNLOAD_NOTICE 232
 #define IDD_COMPUTER_PROPERTIES 249
 
 // The transfer-method dialogs. The radio group starts at the network

@@ -3,6 +3,8 @@
 #include "app/controlcenter/CenterDialogsRes.h"
 #include "app/controlcenter/ConfirmBranchNameDialog.h"
 #include "app/controlcenter/FailureLogDialog.h"
+#include "app/controlcenter/UnloadNoticeDialog.h"
+#include "app/controlcenter/WizardRunningMark.h"
 #include "app/controlcenter/WrongMachineDialog.h"
 
 int CCenterPromptHost::ConfirmDirectory(CTreeBranch *pOldDrive, CTreeRoot *pNewDiskRoot, CString &rNewDirectory,
@@ -19,4 +21,14 @@ BOOL CCenterPromptHost::ContinueOnWrongComputer(UINT nDialogId, const CMachine *
 void CCenterPromptHost::ShowFailureList(UINT nDialogId, CTask *pTask)
 {
     RunFailureLogDialog(nDialogId, pTask);
+}
+
+void CCenterPromptHost::ShowUnloadNotice()
+{
+    RunUnloadNoticeDialog();
+}
+
+BOOL CCenterPromptHost::IsWizardRunning()
+{
+    return CWizardRunningMark::IsWizardRunning();
 }

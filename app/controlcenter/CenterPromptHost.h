@@ -1,7 +1,8 @@
 // CCenterPromptHost: the tasks' questions and reports as the Control
 // Center's dialogs: the drive confirmation (194), the wrong-computer
-// warnings (228, 229) and the failure lists (155-157). The unload's notice
-// and the restart question keep the engine's own forms. The application
+// warnings (228, 229), the failure lists (155-157) and the unload's notice
+// (232). The restart question keeps the engine's own form. The wizard runs
+// while it has marked itself (WizardRunningMark.h). The application
 // installs it at start-up.
 #pragma once
 
@@ -13,4 +14,6 @@ public:
                          CString &rExistingDirectory) override;
     BOOL ContinueOnWrongComputer(UINT nDialogId, const CMachine *pVanMachine) override;
     void ShowFailureList(UINT nDialogId, CTask *pTask) override;
+    void ShowUnloadNotice() override;
+    BOOL IsWizardRunning() override;
 };

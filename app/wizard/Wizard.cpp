@@ -1,5 +1,6 @@
 #include "app/wizard/Wizard.h"
 
+#include "app/controlcenter/WizardRunningMark.h"
 #include "app/wizard/WizardHost.h"
 #include "app/wizard/WizardRes.h"
 #include "app/wizard/WizardSequence.h"
@@ -23,6 +24,14 @@ CWizard::CWizard(LPCSTR pszCaption) : CWizBase(pszCaption, nullptr, 0)
 }
 
 CWizard::~CWizard() = default;
+
+INT_PTR CWizard::DoModal()
+{
+    // The tasks that the pages run must not report over the pages: their
+    // success messages and the restart question stay away while it runs.
+    CWizardRunningMark running;
+    return CWizBase::DoModal();
+}
 
 void CWizard::AddPages(std::initializer_list<CPropertyPage *> pages)
 {

@@ -26,6 +26,10 @@ public:
     explicit CWizard(LPCSTR pszCaption);
     ~CWizard() override;
 
+    // The modal run, with the wizard marked as running for the Control
+    // Center's prompts (app/controlcenter/WizardRunningMark.h).
+    INT_PTR DoModal() override;
+
     // The runs of the choices, after the pages behind the active one went.
     void AppendUndoOrMigratePages();
     void AppendOldOrNewPages();

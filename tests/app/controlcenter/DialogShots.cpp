@@ -6,8 +6,9 @@
 // dialog; Prepare for Move, a task's properties and a moving journal's
 // properties before and after it is counted, over two computers' loaded
 // snapshots; then the transfer methods, the failure lists, the size pages
-// and category lists, the drive confirmation, the computer properties and
-// the wrong-computer warnings, each over data as a user would meet it.
+// and category lists, the drive confirmation, the computer properties,
+// the wrong-computer warnings and the unload's notice, each over data as a
+// user would meet it.
 // tools/screenshots turns them into pictures for people to look at. The
 // exit code is the number of pictures that failed.
 #include "app/controlcenter/AddComputerDialog.h"
@@ -29,6 +30,7 @@
 #include "app/controlcenter/SpecialCopyDialog.h"
 #include "app/controlcenter/TaskPropDialog.h"
 #include "app/controlcenter/TreeSizeBase.h"
+#include "app/controlcenter/UnloadNoticeDialog.h"
 #include "app/controlcenter/WrongMachineDialog.h"
 #include "channels/parallel/ParallelPortList.h"
 #include "engine/rules/RuleFiles.h"
@@ -275,6 +277,8 @@ void Confirmations()
     Shoot(unload, "unload-wrong-computer");
     CWrongMachineDialog undo(IDD_UNDO_WRONG_MACHINE, &machine);
     Shoot(undo, "undo-wrong-computer");
+    CUnloadNoticeDialog notice;
+    Shoot(notice, "unload-notice");
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The wizard's pages one by one: choices changed on the way back, pages made
 // again, the parallel choice without ports, the new computer's name, the
 // file-name pages and the skipped snapshot, the migration modifications and
-// their sheet, the moving plan, the done and canceled pages, and the title.
+// their sheet, the moving plan, the done and canceled pages, the title, and
+// the tasks' reports while the wizard runs.
+#include "app/controlcenter/CenterPromptHost.h"
 #include "app/wizard/WizardRes.h"
+#include "engine/tasks/UnloadVanTask.h"
 #include "engine/rules/RuleSetRef.h"
 #include "tests/app/wizard/WizardTestSupport.h"
 #include "tests/support/AboutTestApp.h"
@@ -465,4 +468,36 @@ TEST_F(WizardPagesTest, AsTheProgramTheTitleStaysFromTheControlCenterItFollowsTh
             want = {"Welcome to Tovanel", "Tovanel: Which Computer?"};
         EXPECT_EQ(titles, want);
     }
+}
+
+TEST_F(WizardPagesTest, WhileItRunsTheTasksReportNeitherSuccessNorTheRestartQuestion)
+{
+    tov::WizardRules rules;
+    CCenterPromptHost prompts;
+    CUIPromptHost *previous = SetUIPromptHost(&prompts);
+    CWizard w("Tovanel");
+    EXPECT_FALSE(prompts.IsWizardRunning());
+    bool running = false, noticeShown = false;
+    tov::RunSheet(w, [&] {
+        running = prompts.IsWizardRunning() != FALSE;
+        // A notice (also "Tovanel") that did show would be closed at once
+        // and noted.
+        tov::PostAction([&] {
+            for (HWND h = ::GetTopWindow(nullptr); h; h = ::GetWindow(h, GW_HWNDNEXT))
+                if (h != w.m_hWnd && ::GetWindowThreadProcessId(h, nullptr) == ::GetCurrentThreadId() &&
+                    tov::WindowText(h) == "Tovanel") {
+                    noticeShown = true;
+                    tov::ClickButton(h, IDOK);
+                }
+        });
+        CUnloadVanTask unload, undo(TASK_TAG_UNDO);
+        unload.ReportUnloadResult();
+        undo.ReportUndoResult();
+        tov::PumpPending();
+    });
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(noticeShown);
+    EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.LastText();
+    EXPECT_FALSE(prompts.IsWizardRunning());
+    SetUIPromptHost(previous);
 }
