@@ -16,6 +16,8 @@
 #include "tests/support/ScriptedPeer.h"
 #include "tests/support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -135,6 +137,21 @@ private:
     std::unique_ptr<CNetwork> m_network;
     BOOL m_bReady = FALSE;
 };
+
+// Presses Stop in the connection dialog once it shows the status text;
+// a status that never shows fails the test.
+inline void StopConnectionWhenShown(const std::string &status)
+{
+    PostAction([status] {
+        HWND dialog = nullptr;
+        EXPECT_TRUE(PumpUntil([&] {
+            dialog = FindThreadWindow("Establishing Connection", false);
+            return dialog && WindowText(GetDlgItem(dialog, IDC_NET_STATUS)) == status;
+        })) << status;
+        if (dialog)
+            ClickButton(dialog, IDCANCEL);
+    });
+}
 
 // The user of the network list (dialog 161): waits until a computer
 // answered and a moment more for any other answer, notes every name listed,

@@ -164,20 +164,6 @@ std::string ConnectBack(int n)
            " $MSG" + s + "[8:12] 01\nread cmd" + s + " 5 REQ" + s + "\n";
 }
 
-// Presses Stop in the connection dialog once it shows the text.
-void StopWhenShown(const std::string &status)
-{
-    tov::PostAction([status] {
-        HWND dialog = nullptr;
-        EXPECT_TRUE(tov::PumpUntil([&] {
-            dialog = tov::FindThreadWindow("Establishing Connection", false);
-            return dialog && tov::WindowText(GetDlgItem(dialog, IDC_NET_STATUS)) == status;
-        })) << status;
-        if (dialog)
-            tov::ClickButton(dialog, IDCANCEL);
-    });
-}
-
 } // namespace
 
 TEST_F(WizardNetworkTest, TheOldComputerPreparesAndFillsOnTwoConnections)
@@ -245,7 +231,7 @@ expect-close cmd4
         EXPECT_EQ(w.GetPageIndex(&w.m_onDone), -1);
         // No data connection: the page stays with "Fill Moving Van failed".
         ASSERT_TRUE(tov::ShowPage(w, &w.m_onFill));
-        StopWhenShown("Target is busy. Press Stop.");
+        tov::StopConnectionWhenShown("Target is busy. Press Stop.");
         ASSERT_TRUE(tov::PressNext(w, &w.m_onFill));
         EXPECT_EQ(m_boxes.LastText(), "Fill Moving Van failed");
         EXPECT_TRUE(tov::WaitButtons(w, tov::Buttons(true, true, false)));

@@ -308,20 +308,6 @@ protected:
         values["VANSIZE"] = std::to_string(van.size());
     }
 
-    // Presses Stop once the dialog shows the text.
-    static void StopWhenShown(const std::string &status)
-    {
-        tov::PostAction([status] {
-            HWND dialog = nullptr;
-            EXPECT_TRUE(tov::PumpUntil([&] {
-                dialog = tov::FindThreadWindow("Establishing Connection", false);
-                return dialog && tov::WindowText(GetDlgItem(dialog, IDC_NET_STATUS)) == status;
-            })) << status;
-            if (dialog)
-                tov::ClickButton(dialog, IDCANCEL);
-        });
-    }
-
     std::string snapshot, van;
 };
 
@@ -410,7 +396,7 @@ TEST_F(Initiating, ABusyOrForeignAnswerKeepsTheDialogUntilStop)
                                    c.answer + "\nexpect-close cmd\n";
         ASSERT_TRUE(target.Start(tov::FillScript(script, values)));
         ASSERT_TRUE(target.WaitEvent("ready"));
-        StopWhenShown("Target is busy. Press Stop.");
+        tov::StopConnectionWhenShown("Target is busy. Press Stop.");
         EXPECT_FALSE(network->ConnectToComputer("Peer PC", "127.0.0.1")) << c.what;
         EXPECT_EQ(nullptr, network->GetCommandSocket());
         EXPECT_TRUE(target.Finish()) << c.what << ": " << target.Result();
@@ -488,7 +474,7 @@ expect-close cmd
 )"));
     ASSERT_TRUE(peer.WaitEvent("ready"));
     ASSERT_TRUE(network->ConnectToComputer("Peer PC", "127.0.0.1"));
-    StopWhenShown("Target is busy. Press Stop.");
+    tov::StopConnectionWhenShown("Target is busy. Press Stop.");
     EXPECT_EQ(nullptr, network->OpenDataConnection('T'));
     ASSERT_TRUE(peer.Finish()) << peer.Result();
     network->Disconnect();
