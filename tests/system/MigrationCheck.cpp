@@ -172,11 +172,11 @@ void Selection::CaptureOld()
             item.old.data = ReadWhole(item.oldPath);
         if (item.kind != kindFile || item.special != specialMergeIni || IsMappedIniFile(item.oldPath))
             continue;
-        CaptureSpec spec;
+        CaptureScope scope;
         StateCapture ini;
         const size_t slash = item.oldPath.rfind('\\');
-        spec.disk.push_back({item.oldPath.substr(0, slash), false, item.oldPath.substr(slash + 1)});
-        ini = StateCapture::Take(spec);
+        scope.disk.push_back({item.oldPath.substr(0, slash), false, item.oldPath.substr(slash + 1)});
+        ini = StateCapture::Take(scope);
         for (const ItemState *state : ini.Items()) {
             if (state->kind != kindIniKey)
                 continue;

@@ -422,17 +422,17 @@ ProfilePlan MakeProfile(const ProfileOptions &options)
     return plan;
 }
 
-CaptureSpec ProfileCaptureSpec()
+CaptureScope ProfileCaptureScope()
 {
-    CaptureSpec spec;
+    CaptureScope scope;
     for (int csidl : {CSIDL_PERSONAL, CSIDL_DESKTOPDIRECTORY, CSIDL_FAVORITES, CSIDL_APPDATA, CSIDL_STARTMENU,
                       CSIDL_PROGRAM_FILES})
-        spec.disk.push_back({ShellFolder(csidl)});
-    spec.disk.push_back({ShellFolder(CSIDL_WINDOWS), false, "*.ini"});
-    spec.registry = {"HKEY_CURRENT_USER\\Software", "HKEY_LOCAL_MACHINE\\Software"};
-    spec.excluded = {"HKEY_CURRENT_USER\\Software\\Wine", "HKEY_LOCAL_MACHINE\\Software\\Wine",
+        scope.disk.push_back({ShellFolder(csidl)});
+    scope.disk.push_back({ShellFolder(CSIDL_WINDOWS), false, "*.ini"});
+    scope.registry = {"HKEY_CURRENT_USER\\Software", "HKEY_LOCAL_MACHINE\\Software"};
+    scope.excluded = {"HKEY_CURRENT_USER\\Software\\Wine", "HKEY_LOCAL_MACHINE\\Software\\Wine",
                      "HKEY_CURRENT_USER\\Software\\Bexolt\\Tovanel", "HKEY_LOCAL_MACHINE\\Software\\Bexolt\\Tovanel"};
-    return spec;
+    return scope;
 }
 
 } // namespace systest

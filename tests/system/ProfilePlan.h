@@ -91,7 +91,7 @@ ProfilePlan MakeProfile(const ProfileOptions &options);
 // Where a migration of the profile reads and writes on a computer: the
 // user's folders, Program Files, the Windows folder's INI files, HKCU and
 // HKLM Software; Wine's own keys and Tovanel's settings left out.
-CaptureSpec ProfileCaptureSpec();
+CaptureScope ProfileCaptureScope();
 
 // The computer's shell folder (CSIDL_...), made when missing.
 std::string ShellFolder(int csidl);

@@ -259,9 +259,9 @@ private:
     std::unique_ptr<tov::TolvaTestApp> m_app;
 };
 
-bool IsExcluded(const CaptureSpec &spec, const std::string &path)
+bool IsExcluded(const CaptureScope &scope, const std::string &path)
 {
-    for (const std::string &prefix : spec.excluded)
+    for (const std::string &prefix : scope.excluded)
         if (path.size() >= prefix.size() && lstrcmpiA(path.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0 &&
             (path.size() == prefix.size() || path[prefix.size()] == '\\' || path[prefix.size()] == '|'))
             return true;
@@ -343,12 +343,12 @@ bool RunNewComputer(const ScenarioOptions &options)
 
     if (!WaitForFile(At(options, kVanReady), kWaitMs))
         return finish("no van came");
-    const CaptureSpec spec = [&] {
-        CaptureSpec s = ProfileCaptureSpec();
+    const CaptureScope scope = [&] {
+        CaptureScope s = ProfileCaptureScope();
         s.excluded.push_back(options.programFolder);
         return s;
     }();
-    const StateCapture before = StateCapture::Take(spec);
+    const StateCapture before = StateCapture::Take(scope);
 
     // Unload Van, from the file.
     pc.dialogs.file = At(options, kVan);
@@ -380,7 +380,7 @@ bool RunNewComputer(const ScenarioOptions &options)
     if (!project.GetUndoTask())
         return finish("the undo failed: " + pc.boxes.LastText());
     Put(report, "startup after undo", StartupManagerRunValue());
-    for (const std::string &line : StateCapture::Compare(before, StateCapture::Take(spec)))
+    for (const std::string &line : StateCapture::Compare(before, StateCapture::Take(scope)))
         Put(report, "not undone", line);
     for (const std::string &said : pc.Said())
         Put(report, "said", said);
@@ -469,9 +469,9 @@ ScenarioResult RunOldComputer(const ScenarioOptions &options, const std::string 
         // Wine's own keys are the system's state, which the program itself
         // changes (the screen saver is kept off while it works): the
         // check leaves them out as the captures do.
-        const CaptureSpec spec = ProfileCaptureSpec();
+        const CaptureScope scope = ProfileCaptureScope();
         selection.items.erase(std::remove_if(selection.items.begin(), selection.items.end(),
-                                             [&](const SelectedItem &item) { return IsExcluded(spec, item.oldPath); }),
+                                             [&](const SelectedItem &item) { return IsExcluded(scope, item.oldPath); }),
                               selection.items.end());
         selection.CaptureOld();
         static const std::pair<char, const char *> kKinds[] = {

@@ -50,10 +50,10 @@ std::string Upper(const std::string &text)
     return up;
 }
 
-bool IsExcluded(const CaptureSpec &spec, const std::string &path)
+bool IsExcluded(const CaptureScope &scope, const std::string &path)
 {
     const std::string up = Upper(path);
-    for (const std::string &ex : spec.excluded) {
+    for (const std::string &ex : scope.excluded) {
         const std::string e = Upper(ex);
         if (up.compare(0, e.size(), e) == 0 &&
             (up.size() == e.size() || up[e.size()] == '\\' || up[e.size()] == '|' || e.back() == '\\'))
@@ -118,7 +118,7 @@ void AddIniKeys(StateCapture &capture, const std::string &file)
     }
 }
 
-void WalkFolder(StateCapture &capture, const CaptureSpec &spec, const DiskRoot &root, const std::string &folder)
+void WalkFolder(StateCapture &capture, const CaptureScope &scope, const DiskRoot &root, const std::string &folder)
 {
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
@@ -130,7 +130,7 @@ void WalkFolder(StateCapture &capture, const CaptureSpec &spec, const DiskRoot &
         if (name == "." || name == "..")
             continue;
         const std::string path = folder + "\\" + name;
-        if (IsExcluded(spec, path))
+        if (IsExcluded(scope, path))
             continue;
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (!root.recursive)
@@ -151,15 +151,15 @@ void WalkFolder(StateCapture &capture, const CaptureSpec &spec, const DiskRoot &
         ItemState state;
         FileState(path, fad, state);
         capture.Add(state);
-        if (spec.iniKeys && EndsWithNoCase(path, ".ini"))
+        if (scope.iniKeys && EndsWithNoCase(path, ".ini"))
             AddIniKeys(capture, path);
     } while (FindNextFileA(h, &fd));
     FindClose(h);
     for (const std::string &sub : subfolders)
-        WalkFolder(capture, spec, root, sub);
+        WalkFolder(capture, scope, root, sub);
 }
 
-void WalkKey(StateCapture &capture, const CaptureSpec &spec, HKEY key, const std::string &path)
+void WalkKey(StateCapture &capture, const CaptureScope &scope, HKEY key, const std::string &path)
 {
     ItemState keyState;
     keyState.kind = kindKey;
@@ -178,7 +178,7 @@ void WalkKey(StateCapture &capture, const CaptureSpec &spec, HKEY key, const std
         ItemState state;
         state.kind = kindValue;
         state.path = path + "|" + std::string(name.data(), nameSize);
-        if (IsExcluded(spec, state.path))
+        if (IsExcluded(scope, state.path))
             continue;
         state.type = type;
         state.data.assign(reinterpret_cast<const char *>(data.data()), dataSize);
@@ -194,12 +194,12 @@ void WalkKey(StateCapture &capture, const CaptureSpec &spec, HKEY key, const std
     }
     for (const std::string &child : children) {
         const std::string childPath = path + "\\" + child;
-        if (IsExcluded(spec, childPath))
+        if (IsExcluded(scope, childPath))
             continue;
         HKEY h;
         if (RegOpenKeyExA(key, child.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
             continue;
-        WalkKey(capture, spec, h, childPath);
+        WalkKey(capture, scope, h, childPath);
         RegCloseKey(h);
     }
 }
@@ -325,28 +325,28 @@ std::vector<const ItemState *> StateCapture::Items() const
     return items;
 }
 
-StateCapture StateCapture::Take(const CaptureSpec &spec)
+StateCapture StateCapture::Take(const CaptureScope &scope)
 {
     StateCapture capture;
-    for (const DiskRoot &root : spec.disk) {
+    for (const DiskRoot &root : scope.disk) {
         const DWORD attributes = GetFileAttributesA(root.path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-            IsExcluded(spec, root.path))
+            IsExcluded(scope, root.path))
             continue;
         ItemState state;
         state.kind = kindFolder;
         state.path = root.path;
         state.attributes = attributes & kKeptAttributes;
         capture.Add(state);
-        WalkFolder(capture, spec, root, root.path);
+        WalkFolder(capture, scope, root, root.path);
     }
-    for (const std::string &path : spec.registry) {
+    for (const std::string &path : scope.registry) {
         HKEY root, key;
         std::string subkey;
-        if (!SplitRegistryPath(path, root, subkey) || IsExcluded(spec, path) ||
+        if (!SplitRegistryPath(path, root, subkey) || IsExcluded(scope, path) ||
             RegOpenKeyExA(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
             continue;
-        WalkKey(capture, spec, key, path);
+        WalkKey(capture, scope, key, path);
         RegCloseKey(key);
     }
     return capture;

@@ -2,7 +2,7 @@
 // scenario tool: folders and files (attributes, size, a hash of every byte,
 // last-write time, a shortcut's target), registry keys and values (type and
 // every data byte) and, for INI files, each key's value. A capture is taken
-// of the roots a spec names, saved to a text file (so that another computer
+// of the roots a scope names, saved to a text file (so that another computer
 // can read it over T:) and compared with another capture: what is missing,
 // extra or different, one line per item.
 //
@@ -55,7 +55,7 @@ struct DiskRoot {
     std::string pattern = "*"; // the files (and, recursive, folders) taken
 };
 
-struct CaptureSpec {
+struct CaptureScope {
     std::vector<DiskRoot> disk;
     // Registry keys, each with everything below it.
     std::vector<std::string> registry;
@@ -72,8 +72,8 @@ struct CompareOptions {
 
 class StateCapture {
 public:
-    // Every item of the spec's roots; roots that do not exist give nothing.
-    static StateCapture Take(const CaptureSpec &spec);
+    // Every item of the scope's roots; roots that do not exist give nothing.
+    static StateCapture Take(const CaptureScope &scope);
     // One item as it is now; false when it is not there.
     static bool CaptureOne(char kind, const std::string &path, ItemState &state);
 

@@ -181,7 +181,7 @@ TEST(ProfilePlanTest, TheSameOptionsMakeTheSamePlanAndTheNewComputerSharesSomeNa
 TEST_F(SeededProfile, EveryPlannedItemIsCapturedAsPlanned)
 {
     ASSERT_TRUE(s_result.ok) << s_result.error;
-    const StateCapture capture = StateCapture::Take(ProfileCaptureSpec());
+    const StateCapture capture = StateCapture::Take(ProfileCaptureScope());
     for (const std::string &folder : s_plan->folders)
         EXPECT_NE(nullptr, capture.Find(kindFolder, folder)) << folder;
     for (const std::string &folder : s_plan->emptyFolders)
@@ -221,9 +221,9 @@ TEST_F(SeededProfile, EveryPlannedItemIsCapturedAsPlanned)
 TEST_F(SeededProfile, CapturesCompareEqualUntilSomethingChanges)
 {
     ASSERT_TRUE(s_result.ok) << s_result.error;
-    const CaptureSpec spec = ProfileCaptureSpec();
-    const StateCapture before = StateCapture::Take(spec);
-    EXPECT_EQ("", Joined(StateCapture::Compare(before, StateCapture::Take(spec))));
+    const CaptureScope scope = ProfileCaptureScope();
+    const StateCapture before = StateCapture::Take(scope);
+    EXPECT_EQ("", Joined(StateCapture::Compare(before, StateCapture::Take(scope))));
     // Written to a file and read back (another computer reads it over T:).
     tov::TempDir dir;
     ASSERT_TRUE(before.Save(dir / "before.txt"));
@@ -255,7 +255,7 @@ TEST_F(SeededProfile, CapturesCompareEqualUntilSomethingChanges)
     const std::string gone = s_plan->shortcuts.front().path;
     ASSERT_TRUE(DeleteFileA(gone.c_str()));
 
-    const std::vector<std::string> found = StateCapture::Compare(loaded, StateCapture::Take(spec));
+    const std::vector<std::string> found = StateCapture::Compare(loaded, StateCapture::Take(scope));
     const std::set<std::string> expected = {
         "file " + doc->path + ": content",
         "file " + hidden->path + ": attributes 2 -> 0",
@@ -276,7 +276,7 @@ TEST_F(SeededProfile, CapturesCompareEqualUntilSomethingChanges)
     // A shortcut written again holds its target's times of now: only its
     // target is compared.
     std::vector<std::string> left;
-    for (const std::string &line : StateCapture::Compare(before, StateCapture::Take(spec)))
+    for (const std::string &line : StateCapture::Compare(before, StateCapture::Take(scope)))
         if (line.size() < 13 || line.compare(line.size() - 13, 13, ".lnk: content") != 0)
             left.push_back(line);
     EXPECT_EQ("", Joined(left));

@@ -59,7 +59,7 @@ TEST(CableMigration, DISABLED_NewComputerServesTheCable)
     ASSERT_FALSE(folder.empty()) << "runs as the second process of CableMigration.*";
     systest::MigrationSide side("New");
     ASSERT_EQ("", side.Seed(systest::ProfileOptions::newComputer));
-    const systest::StateCapture before = systest::StateCapture::Take(side.Spec());
+    const systest::StateCapture before = systest::StateCapture::Take(side.Scope());
     CableEnd end(folder + "\\migration.cable", 1);
     ASSERT_EQ(1, end.ports);
 
@@ -88,7 +88,7 @@ TEST(CableMigration, DISABLED_NewComputerServesTheCable)
     out << "failure lists " << side.prompts.Count("FailureList") << "\n";
     out << "undo vans " << side.logs.UndoVans().size() << "\n";
     out << "undo " << (side.project.UndoMigration() ? "ok" : "failed") << "\n";
-    for (const std::string &line : systest::StateCapture::Compare(before, systest::StateCapture::Take(side.Spec())))
+    for (const std::string &line : systest::StateCapture::Compare(before, systest::StateCapture::Take(side.Scope())))
         out << "not undone: " << line << "\n";
     for (const auto &box : side.boxes.Boxes())
         out << "box " << box.text << "\n";

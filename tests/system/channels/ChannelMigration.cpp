@@ -111,12 +111,12 @@ std::string MigrationSide::Seed(ProfileOptions::Role role)
     return seeded.ok ? std::string() : seeded.error;
 }
 
-CaptureSpec MigrationSide::Spec() const
+CaptureScope MigrationSide::Scope() const
 {
-    CaptureSpec spec;
-    spec.disk.push_back({data});
-    spec.registry.push_back(key.FullPath());
-    return spec;
+    CaptureScope scope;
+    scope.disk.push_back({data});
+    scope.registry.push_back(key.FullPath());
+    return scope;
 }
 
 bool MigrationSide::SaveSelection(const std::string &file)

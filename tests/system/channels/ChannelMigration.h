@@ -61,7 +61,7 @@ public:
     // when an item could not be made, else empty.
     std::string Seed(ProfileOptions::Role role);
     // What a capture of this computer takes: the folder and the key.
-    CaptureSpec Spec() const;
+    CaptureScope Scope() const;
     // The old computer: what the fill task's journals copy, with the old
     // states, saved for the new computer.
     bool SaveSelection(const std::string &file);

@@ -104,7 +104,7 @@ protected:
 TEST_F(NetMigration, TargetIsTheNewComputer)
 {
     ASSERT_EQ("", side.Seed(systest::ProfileOptions::newComputer));
-    const systest::StateCapture before = systest::StateCapture::Take(side.Spec());
+    const systest::StateCapture before = systest::StateCapture::Take(side.Scope());
     ASSERT_TRUE(Publish("ready", std::string(side.project.GetThisComputerName())));
 
     // Served in the Control Center: the old computer's connections, each
@@ -124,7 +124,7 @@ TEST_F(NetMigration, TargetIsTheNewComputer)
     // Undo: the new computer as it was before.
     ASSERT_TRUE(side.project.UndoMigration()) << side.boxes.LastText();
     EXPECT_EQ(std::vector<std::string>{},
-              systest::StateCapture::Compare(before, systest::StateCapture::Take(side.Spec())));
+              systest::StateCapture::Compare(before, systest::StateCapture::Take(side.Scope())));
     EXPECT_TRUE(side.logs.UndoVans().empty());
     EXPECT_EQ(5u, side.boxes.Count()) << "three connections, the refusal and the undo's question; "
                                       << side.boxes.LastText();
